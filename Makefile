@@ -1,0 +1,29 @@
+# The two everyday commands: `make run` and `make test`.
+BUILD_DIR      ?= build
+TEST_BUILD_DIR ?= build-test
+JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build test run bench clean format
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DPRALO_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test:
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DPRALO_SANITIZE=ON
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	./examples/run_example.sh $(BUILD_DIR)
+
+bench: build
+	./bench/run.sh $(BUILD_DIR)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)

@@ -1,0 +1,128 @@
+#include "rules/text_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "rules/scan.h"
+
+namespace pralo {
+
+std::ptrdiff_t descriptor_source::read(char* buffer, std::size_t size) {
+    for (;;) {
+        ssize_t count = ::read(descriptor_, buffer, size);
+        if (count >= 0 || errno != EINTR) {
+            return count;
+        }
+    }
+}
+
+std::unique_ptr<file_source> file_source::open(const std::string& path) {
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    return std::unique_ptr<file_source>(new file_source(descriptor));
+}
+
+file_source::~file_source() { ::close(descriptor_); }
+
+std::ptrdiff_t file_source::read(char* buffer, std::size_t size) {
+    return descriptor_source(descriptor_).read(buffer, size);
+}
+
+std::ptrdiff_t string_source::read(char* buffer, std::size_t size) {
+    std::size_t count = std::min(size, text_.size() - position_);
+    std::memcpy(buffer, text_.data() + position_, count);
+    position_ += count;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
+bool text_reader::fill() {
+    if (at_end_) {
+        return false;
+    }
+    std::ptrdiff_t count = source_.read(buffer_.data(), buffer_.size());
+    if (count <= 0) {
+        at_end_ = true;
+        failed_ = count < 0;
+        return false;
+    }
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(count);
+    return true;
+}
+
+bool text_reader::read_raw_line() {
+    raw_line_.clear();
+    for (;;) {
+        if (begin_ == end_ && !fill()) {
+            break;
+        }
+        const char* start = buffer_.data() + begin_;
+        const void* found = std::memchr(start, '\n', end_ - begin_);
+        if (found == nullptr) {
+            raw_line_.append(start, end_ - begin_);
+            begin_ = end_;
+            continue;
+        }
+        std::size_t length = static_cast<const char*>(found) - start + 1;
+        raw_line_.append(start, length);
+        begin_ += length;
+        break;
+    }
+    if (raw_line_.empty()) {
+        raw_line_ = " ";
+        last_crlf_ = false;
+        return false;
+    }
+    last_crlf_ = false;
+    std::size_t size = raw_line_.size();
+    if (size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r') {
+        raw_line_.erase(size - 2, 1);
+        last_crlf_ = true;
+    }
+    bytes_read_ += raw_line_.size() + 1;
+    return true;
+}
+
+bool text_reader::read_line(std::string& line) {
+    if (!read_raw_line()) {
+        return false;
+    }
+    normalise_line(raw_line_, line);
+    return true;
+}
+
+std::string_view text_reader::raw_text() const {
+    std::string_view text = raw_line_;
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void normalise_line(std::string_view raw, std::string& line) {
+    int start = first_nonblank(raw);
+    if (start < 0) {
+        line.clear();
+        return;
+    }
+    std::string_view rest = raw.substr(static_cast<std::size_t>(start));
+    std::size_t last = rest.size();
+    while (last > 0 && (is_control_character(static_cast<unsigned char>(rest[last - 1])) ||
+                        rest[last - 1] == ' ')) {
+        --last;
+    }
+    line.assign(rest.data(), last);
+    for (char& c : line) {
+        if (is_control_character(static_cast<unsigned char>(c))) {
+            c = ' ';
+        }
+    }
+}
+
+}  // namespace pralo

@@ -1,0 +1,96 @@
+// Line input from a byte stream: the raw line as read and its normalised form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pralo {
+
+// The bytes behind a text stream. read() gives 0 at the end and -1 on an error.
+class byte_source {
+public:
+    virtual ~byte_source() = default;
+    virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+};
+
+// Reads an open file descriptor; does not close it.
+class descriptor_source : public byte_source {
+public:
+    explicit descriptor_source(int descriptor) : descriptor_(descriptor) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    int descriptor_;
+};
+
+// Reads a file it opens and closes itself.
+class file_source : public byte_source {
+public:
+    static std::unique_ptr<file_source> open(const std::string& path);
+    ~file_source() override;
+    file_source(const file_source&) = delete;
+    file_source& operator=(const file_source&) = delete;
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    explicit file_source(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_;
+};
+
+class string_source : public byte_source {
+public:
+    explicit string_source(std::string text) : text_(std::move(text)) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string text_;
+    std::size_t position_ = 0;
+};
+
+// A text stream: a CR LF pair reads as one LF. Lines are read whole, whatever their length.
+class text_reader {
+public:
+    explicit text_reader(byte_source& source) : source_(source) {}
+
+    // Reads the next line into raw_line() exactly as read, line feed included.
+    // Gives false at the end of the stream or on a read error; raw_line() is then " ".
+    bool read_raw_line();
+
+    // read_raw_line(), then the normalised form of the line into `line`: white space before
+    // the first other character removed, control characters turned into blanks, trailing
+    // blanks removed. At the end of the stream `line` keeps its content.
+    bool read_line(std::string& line);
+
+    const std::string& raw_line() const { return raw_line_; }
+    // The raw line without its line feed.
+    std::string_view raw_text() const;
+    // True when the last line read ended in a CR LF pair.
+    bool last_line_ended_crlf() const { return last_crlf_; }
+    // The length of each line as read plus one, summed over the lines read.
+    std::uint64_t bytes_read() const { return bytes_read_; }
+    void reset_bytes_read() { bytes_read_ = 0; }
+    bool at_end() const { return at_end_; }
+    bool failed() const { return failed_; }
+
+private:
+    bool fill();
+
+    byte_source& source_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::string raw_line_ = " ";
+    bool last_crlf_ = false;
+    bool at_end_ = false;
+    bool failed_ = false;
+    std::uint64_t bytes_read_ = 0;
+};
+
+// The normalisation of read_line, on its own.
+void normalise_line(std::string_view raw, std::string& line);
+
+}  // namespace pralo
