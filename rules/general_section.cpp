@@ -1,0 +1,125 @@
+// The GENERAL section: alignment tokens, comment column and case, indent step, left margin.
+#include "rules/scan.h"
+#include "rules/template_body.h"
+#include "rules/template_file.h"
+
+namespace pralo {
+
+namespace {
+
+bool starts_directive(std::string_view text, std::string_view upper, std::string_view lower) {
+    return text.starts_with(upper) || text.starts_with(lower);
+}
+
+std::optional<template_error> read_align(std::string_view fields_text, int line_number,
+                                         format_rules& rules, message_sink& warnings) {
+    field_cutter fields(rules.delimiters, fields_text);
+    int count = 0;
+    for (std::string_view field; fields.next(field); ++count) {
+        if (count % 2 == 0) {
+            rules.align_list.push_back(align_entry{std::string(field), 0});
+            continue;
+        }
+        rules.align_list.back().range = decimal_value(field);
+        if (rules.align_list.back().range == 0) {
+            warnings.message("Warning - Alignment range set to 0 for token");
+        }
+    }
+    if (count % 2 != 0) {
+        return error_at("Invalid number of align arguments on line: ", line_number);
+    }
+    return std::nullopt;
+}
+
+void read_comment_settings(std::string_view fields_text, int line_number, format_rules& rules,
+                           message_sink& warnings) {
+    rules.comment_case = 0;
+    field_cutter fields(rules.delimiters, fields_text);
+    for (std::string_view field; fields.next(field);) {
+        if (field == "lc" || field == "LC") {
+            rules.comment_case |= comment_case_lower;
+        } else if (field == "uc" || field == "UC") {
+            rules.comment_case |= comment_case_upper;
+        } else if (std::int16_t column = decimal_value(field); column != 0) {
+            rules.comment_column = column;
+        } else {
+            warnings.message("Invalid comment argument on line: " + std::to_string(line_number));
+        }
+    }
+    if ((rules.comment_case & comment_case_upper) && (rules.comment_case & comment_case_lower)) {
+        warnings.message("Both upper and lower case comments selected!Upper case being used");
+        rules.comment_case = comment_case_upper;
+    }
+}
+
+// The indent step takes its first field whatever it holds, a '#' field included.
+void read_auto_indent(std::string_view fields_text, format_rules& rules,
+                      message_sink& warnings) {
+    std::size_t position = 0;
+    std::string_view field;
+    next_token(rules.delimiters, fields_text, position, field);
+    rules.auto_indent = decimal_value(field);
+    if (rules.auto_indent == 0) {
+        warnings.message("Auto-Indent being set to: 0");
+    }
+}
+
+std::optional<template_error> read_left_margin(std::string_view fields_text, int line_number,
+                                               format_rules& rules) {
+    std::size_t position = 0;
+    std::string_view field;
+    next_token(rules.delimiters, fields_text, position, field);
+    if (!field.empty() && field[0] == template_comment_char) {
+        return error_at("Invalid left margin argument on line:  ", line_number);
+    }
+    rules.left_margin = decimal_value(field);
+    return std::nullopt;
+}
+
+std::optional<template_error> read_directive(std::string_view line, int line_number,
+                                             format_rules& rules, message_sink& warnings) {
+    std::string_view text = line.substr(static_cast<std::size_t>(first_nonblank(line)));
+    // Every directive is two letters and a blank, so its fields start at the third character.
+    std::string_view fields = text.size() > 2 ? text.substr(2) : std::string_view();
+    if (starts_directive(text, "AL ", "al ")) {
+        return read_align(fields, line_number, rules, warnings);
+    }
+    if (starts_directive(text, "CO ", "co ")) {
+        read_comment_settings(fields, line_number, rules, warnings);
+        return std::nullopt;
+    }
+    if (starts_directive(text, "AI ", "ai ")) {
+        read_auto_indent(fields, rules, warnings);
+        return std::nullopt;
+    }
+    // The left margin is recognised only at the very start of the line.
+    if (starts_directive(line, "LM ", "lm ")) {
+        return read_left_margin(line.substr(2), line_number, rules);
+    }
+    return error_at("Invalid argument on line: ", line_number);
+}
+
+}  // namespace
+
+std::optional<template_error> read_general(template_input& in, format_rules& rules,
+                                           message_sink& warnings) {
+    if (!rules.delimiters_loaded) {
+        return error_of("DELIMITERS section must preceed all others.");
+    }
+    rules.align_list.clear();
+    std::string line;
+    if (!find_first_body_line(in, line)) {
+        return std::nullopt;
+    }
+    do {
+        if (is_comment_line(line)) {
+            continue;
+        }
+        if (auto error = read_directive(line, in.line_number(), rules, warnings)) {
+            return error;
+        }
+    } while (next_body_line(in, line));
+    return std::nullopt;
+}
+
+}  // namespace pralo

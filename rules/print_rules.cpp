@@ -1,0 +1,107 @@
+#include "rules/print_rules.h"
+
+#include <cstdio>
+
+namespace pralo {
+
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += c;
+        } else if (byte < 32 || byte >= 127) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            result += escape;
+        } else {
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+std::string action_codes(std::uint16_t actions) {
+    static constexpr std::pair<std::uint16_t, const char*> names[] = {
+        {action_first_on_line, "1"}, {action_cr, "CR"},       {action_ca, "CA"},
+        {action_cb, "CB"},           {action_rs, "RS"},       {action_continue, ">"},
+        {action_outdent, "<"},
+    };
+    std::string result;
+    for (const auto& [bit, name] : names) {
+        if (actions & bit) {
+            result += result.empty() ? "" : " ";
+            result += name;
+        }
+    }
+    return result.empty() ? "-" : result;
+}
+
+namespace {
+
+void describe_delimiters(const format_rules& rules, std::string& out) {
+    out += "DELIMITERS:";
+    for (const std::string& entry : rules.delimiters.entries()) {
+        out += ' ' + quoted(entry);
+    }
+    out += '\n';
+}
+
+void describe_comments(const format_rules& rules, std::string& out) {
+    out += "COMMENTS:\n";
+    for (std::size_t i = 0; i + 1 < rules.comment_list.size(); i += 2) {
+        out += "  " + quoted(rules.comment_list[i]) + " " + quoted(rules.comment_list[i + 1]) +
+               '\n';
+    }
+}
+
+void describe_blocks(const format_rules& rules, std::string& out) {
+    out += "BLOCKS:\n";
+    for (std::size_t i = 0; i < rules.block_list.size(); ++i) {
+        const block_entry& entry = rules.block_list[i];
+        out += std::string(i % 2 == 0 ? "  open  " : "  close ") + quoted(entry.text) +
+               " index " + std::to_string(entry.indent_index) + '\n';
+    }
+}
+
+void describe_keywords(const format_rules& rules, std::string& out) {
+    out += "KEYWORDS:\n";
+    for (const auto& bucket : rules.keyword_table) {
+        for (const keyword_entry& entry : bucket) {
+            out += "  " + quoted(entry.text) + " actions " + action_codes(entry.actions);
+            if (entry.actions & action_first_on_line) {
+                out += " first " + action_codes(entry.first_actions);
+            }
+            out += '\n';
+        }
+    }
+}
+
+void describe_general(const format_rules& rules, std::string& out) {
+    out += "GENERAL:\n";
+    for (const align_entry& entry : rules.align_list) {
+        out += "  align " + quoted(entry.text) + " range " + std::to_string(entry.range) + '\n';
+    }
+    out += "  auto_indent " + std::to_string(rules.auto_indent) + '\n';
+    out += "  left_margin " + std::to_string(rules.left_margin) + '\n';
+    out += "  comment_column " + std::to_string(rules.comment_column) + '\n';
+    const char* case_name = rules.comment_case & comment_case_upper   ? "upper"
+                            : rules.comment_case & comment_case_lower ? "lower"
+                                                                      : "keep";
+    out += "  comment_case " + std::to_string(rules.comment_case) + " (" + case_name + ")\n";
+}
+
+}  // namespace
+
+std::string describe_rules(const format_rules& rules) {
+    std::string out;
+    describe_delimiters(rules, out);
+    describe_comments(rules, out);
+    describe_blocks(rules, out);
+    describe_keywords(rules, out);
+    describe_general(rules, out);
+    return out;
+}
+
+}  // namespace pralo

@@ -1,0 +1,38 @@
+// Shared pieces of the section readers: body lines and their fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rules/delimiter_table.h"
+#include "rules/template_file.h"
+
+namespace pralo {
+
+bool is_comment_line(std::string_view line);
+
+// Reads up to the first content line of a section body; false when the file ends first.
+bool find_first_body_line(template_input& in, std::string& line);
+
+// Reads the next line of a body; false when the file ends or the line is empty.
+bool next_body_line(template_input& in, std::string& line);
+
+// Cuts a body line into fields with the table as it stands at each field; a field that
+// begins with '#' ends the fields.
+class field_cutter {
+public:
+    field_cutter(const delimiter_table& table, std::string_view line, std::size_t start = 0)
+        : table_(table), line_(line), position_(start) {}
+    bool next(std::string_view& field);
+
+private:
+    const delimiter_table& table_;
+    std::string_view line_;
+    std::size_t position_;
+    bool done_ = false;
+};
+
+template_error error_at(std::string text, int line_number);
+template_error error_of(std::string text);
+
+}  // namespace pralo

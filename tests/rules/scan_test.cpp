@@ -1,0 +1,105 @@
+#include "rules/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pralo {
+namespace {
+
+delimiter_table table_of(std::vector<std::string> entries) {
+    delimiter_table table;
+    table.reset();
+    for (const std::string& entry : entries) {
+        table.add(entry);
+    }
+    return table;
+}
+
+std::vector<std::string> tokens_of(const delimiter_table& table, std::string_view line) {
+    std::vector<std::string> tokens;
+    std::size_t position = 0;
+    std::string token;
+    while (next_token(table, line, position, token) >= 0) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+TEST(first_nonblank, skips_every_kind_of_white_space) {
+    EXPECT_EQ(first_nonblank(""), -1);
+    EXPECT_EQ(first_nonblank(" \t\n\v\f\r"), -1);
+    EXPECT_EQ(first_nonblank("  x"), 2);
+    EXPECT_EQ(first_nonblank("\x01x"), 0);
+    EXPECT_EQ(first_nonblank("\xA0x"), 0);
+}
+
+TEST(find_text, is_exact_and_finds_the_first_occurrence) {
+    EXPECT_EQ(find_text("", "abc"), 0);
+    EXPECT_EQ(find_text("b", "abcb"), 1);
+    EXPECT_EQ(find_text("B", "abc"), -1);
+    EXPECT_EQ(find_text("abcd", "abc"), -1);
+}
+
+TEST(next_token, gives_words_then_minus_one_with_only_the_blank) {
+    delimiter_table table = table_of({});
+    EXPECT_EQ(tokens_of(table, "  if a  then b "), (std::vector<std::string>{"if", "a", "then", "b"}));
+    std::size_t position = 3;
+    std::string token = "old";
+    EXPECT_EQ(next_token(table, "ab    ", position, token), -1);
+    EXPECT_EQ(position, 6u);
+    EXPECT_EQ(token, "");
+    position = 10;
+    EXPECT_EQ(next_token(table, "ab", position, token), -1);
+    EXPECT_EQ(position, 10u);
+}
+
+TEST(next_token, takes_the_first_match_in_table_order_not_the_longest) {
+    EXPECT_EQ(tokens_of(table_of({"(", "(*"}), "(*x"), (std::vector<std::string>{"(", "*x"}));
+    EXPECT_EQ(tokens_of(table_of({"(*", "("}), "(*x"), (std::vector<std::string>{"(*", "x"}));
+    EXPECT_EQ(tokens_of(table_of({";", ":="}), "a:=b;c"),
+              (std::vector<std::string>{"a", ":=", "b", ";", "c"}));
+}
+
+TEST(next_token, with_an_empty_table_a_blank_does_not_end_a_word) {
+    delimiter_table empty;
+    EXPECT_EQ(tokens_of(empty, "  a b"), (std::vector<std::string>{"a b"}));
+}
+
+TEST(delimiter_table, keeps_long_delimiters_whole_and_any_number_of_them) {
+    delimiter_table table = table_of({"begin-of-block"});
+    for (int i = 0; i < 300; ++i) {
+        table.add("d" + std::to_string(i));
+    }
+    EXPECT_EQ(table.length_at("begin-of-block x"), 14);
+    EXPECT_EQ(table.length_at("d299"), 2);  // "d2" stands earlier and matches first
+    EXPECT_EQ(table.entries().size(), 302u);
+}
+
+TEST(upper_copy, folds_only_a_to_z) {
+    EXPECT_EQ(upper_copy("begin_End \xE4z"), "BEGIN_END \xE4Z");
+    EXPECT_TRUE(equal_folded("Begin", "bEGIN"));
+    EXPECT_FALSE(equal_folded("Begin", "Begins"));
+}
+
+TEST(decimal_value, reads_a_signed_prefix_modulo_65536) {
+    struct example {
+        const char* text;
+        int value;
+    };
+    for (const example& e : std::vector<example>{{"12abc", 12},
+                                                 {"-3", -3},
+                                                 {"+7", 7},
+                                                 {"x", 0},
+                                                 {"", 0},
+                                                 {" \t42", 42},
+                                                 {"32768", -32768},
+                                                 {"65537", 1},
+                                                 {"-", 0}}) {
+        EXPECT_EQ(decimal_value(e.text), e.value) << e.text;
+    }
+}
+
+}  // namespace
+}  // namespace pralo

@@ -1,0 +1,115 @@
+#include "rules/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rules/scan.h"
+
+namespace pralo {
+namespace {
+
+// A source that hands out its text a few bytes at a time, to cross buffer boundaries.
+class trickle_source : public byte_source {
+public:
+    trickle_source(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        std::size_t count = std::min({size, step_, text_.size() - position_});
+        text_.copy(buffer, count, position_);
+        position_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+private:
+    std::string text_;
+    std::size_t step_;
+    std::size_t position_ = 0;
+};
+
+class failing_source : public byte_source {
+public:
+    std::ptrdiff_t read(char*, std::size_t) override { return -1; }
+};
+
+TEST(normalise_line, follows_the_order_of_its_steps) {
+    struct example {
+        std::string raw;
+        std::string line;
+    };
+    for (const example& e : std::vector<example>{
+             {" \t \n", ""},
+             {"\n", ""},
+             {"  a\tb  \n", "a b"},
+             {"\x01x\n", " x"},
+             {"\t\x01x", " x"},
+             {"a\x7F\n", "a"},
+             {std::string("a\0b", 3), "a b"},
+             {"\xE9t\xE9 \n", "\xE9t\xE9"},
+             {"a\r\rb\r", "a  b"},
+         }) {
+        std::string line = "previous";
+        normalise_line(e.raw, line);
+        EXPECT_EQ(line, e.line) << e.raw;
+    }
+}
+
+TEST(text_reader, keeps_the_raw_line_and_counts_its_length_plus_one) {
+    string_source source("abc\n  x\t\ny");
+    text_reader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "abc");
+    EXPECT_EQ(reader.raw_line(), "abc\n");
+    EXPECT_EQ(reader.bytes_read(), 5u);
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "x");
+    EXPECT_EQ(reader.raw_text(), "  x\t");
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "y");
+    EXPECT_EQ(reader.raw_line(), "y");
+    EXPECT_EQ(reader.bytes_read(), 5u + 6u + 2u);
+    EXPECT_FALSE(reader.read_line(line));
+    EXPECT_EQ(line, "y");
+    EXPECT_EQ(reader.raw_line(), " ");
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_FALSE(reader.failed());
+}
+
+TEST(text_reader, reads_a_long_line_whole_across_buffer_boundaries) {
+    std::string long_line(300000, 'x');
+    trickle_source source(long_line + "\r\nend\r\n", 7);
+    text_reader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, long_line);
+    EXPECT_EQ(reader.bytes_read(), 300002u);
+    EXPECT_TRUE(reader.last_line_ended_crlf());
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(reader.raw_line(), "end\n");
+}
+
+TEST(text_reader, turns_only_a_cr_lf_pair_into_a_line_feed) {
+    trickle_source source("a\r\nb\rc\n\r\r\n", 1);
+    text_reader reader(source);
+    std::string line;
+    ASSERT_TRUE(reader.read_raw_line());
+    EXPECT_EQ(reader.raw_line(), "a\n");
+    EXPECT_TRUE(reader.last_line_ended_crlf());
+    ASSERT_TRUE(reader.read_raw_line());
+    EXPECT_EQ(reader.raw_line(), "b\rc\n");
+    EXPECT_FALSE(reader.last_line_ended_crlf());
+    ASSERT_TRUE(reader.read_raw_line());
+    EXPECT_EQ(reader.raw_line(), "\r\n");
+    EXPECT_FALSE(reader.read_raw_line());
+}
+
+TEST(text_reader, tells_a_read_error_from_the_end) {
+    failing_source source;
+    text_reader reader(source);
+    std::string line;
+    EXPECT_FALSE(reader.read_line(line));
+    EXPECT_TRUE(reader.failed());
+}
+
+}  // namespace
+}  // namespace pralo
