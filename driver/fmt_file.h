@@ -1,0 +1,29 @@
+// Formatting one file for pralofmt, in each of its modes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/fmt_options.h"
+#include "engine/engine.h"
+#include "rules/rules.h"
+
+namespace pralo {
+
+struct fmt_job {
+    const format_rules& rules;
+    const fmt_options& options;
+    run_settings settings;  // the range and indent; names are filled per file
+};
+
+struct fmt_file_result {
+    int status = 0;
+    std::string output;               // for standard output, when not written there directly
+    std::vector<std::string> errors;  // for standard error
+};
+
+// Formats `file` ("-": standard input) as the options say. With `direct` set, text for
+// standard output is written to `direct` as it is made instead of being kept in the result.
+fmt_file_result format_file(const fmt_job& job, const std::string& file, output_sink* direct);
+
+}  // namespace pralo

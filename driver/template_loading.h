@@ -1,0 +1,21 @@
+// Opening and reading the template file named by the user.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/rules.h"
+
+namespace pralo {
+
+struct template_failure {
+    enum class kind { cannot_open, template_error };
+    kind what;
+    std::vector<std::string> messages;  // the reason it cannot be opened, or the error's messages
+};
+
+std::optional<template_failure> load_template_file(const std::string& path, format_rules& rules,
+                                                   message_sink& warnings);
+
+}  // namespace pralo
