@@ -1,0 +1,38 @@
+#include "engine/formatter.h"
+
+namespace pralo {
+
+std::int16_t formatter::line_indentation() const {
+    auto step = rules_.auto_indent;
+    auto total = static_cast<std::int16_t>(outdent_flag ? -step : 0);
+    total = static_cast<std::int16_t>(total + continuation_depth * step);
+    total = static_cast<std::int16_t>(total + rules_.left_margin);
+    return static_cast<std::int16_t>(total + current_indent);
+}
+
+void formatter::build_line() {
+    scan_.start(promotion::after_processed_token);
+    std::size_t prefix_length = 0;
+    bool first_token = true;
+    while (scan_.next(work_line)) {
+        if (!scan_.processed()) {
+            continue;
+        }
+        if (first_token) {
+            std::int16_t indentation = line_indentation();
+            outdent_flag = false;
+            prefix_length = indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
+            align_buffer_.clear();
+            first_token = false;
+        }
+        align_token(prefix_length);
+        scan_.finish_token();
+    }
+    if (work_line.empty()) {
+        work_line.assign(1, ' ');
+    } else {
+        work_line.insert(0, prefix_length, ' ');
+    }
+}
+
+}  // namespace pralo

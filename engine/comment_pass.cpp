@@ -1,0 +1,125 @@
+#include "engine/formatter.h"
+#include "rules/scan.h"
+
+namespace pralo {
+
+namespace {
+
+struct found_comment {
+    std::size_t index;
+    std::size_t pair;  // index of the open token in the comment list
+};
+
+// The first open token, in list order, that occurs in the line, at its first occurrence.
+bool find_comment(const format_rules& rules, std::string_view line, found_comment& found) {
+    const auto& comments = rules.comment_list;
+    for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {
+        std::size_t index = line.find(comments[i]);
+        if (index != std::string_view::npos) {
+            found = {index, i};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool contains(std::string_view text, std::string_view needle) {
+    return text.find(needle) != std::string_view::npos;
+}
+
+void convert_case(std::string& line, std::size_t from, std::uint16_t comment_case) {
+    for (std::size_t i = from; i < line.size(); ++i) {
+        if ((comment_case & comment_case_upper) != 0) {
+            line[i] = upper_char(line[i]);
+        } else if ((comment_case & comment_case_lower) != 0) {
+            line[i] = lower_char(line[i]);
+        }
+    }
+}
+
+// The character right after a comment open token switches formatting on or off.
+void read_switch(std::string_view line, std::size_t after_open, bool& format_on) {
+    if (after_open < line.size() && line[after_open] == '+') {
+        format_on = true;
+    } else if (after_open < line.size() && line[after_open] == '-') {
+        format_on = false;
+    }
+}
+
+}  // namespace
+
+void formatter::comment_pass() {
+    leading_comment = false;
+    if (rules_.comment_list.size() < 2) {
+        return;
+    }
+    if (comment_open) {
+        bool closes = contains(work_line, comment_close_);
+        work_line.insert(0, 1, ' ');
+        work_line.insert(0, comment_token_);
+        if (closes) {
+            comment_open = false;
+        } else {
+            work_line.push_back(' ');
+            work_line.append(comment_close_);
+        }
+        return;
+    }
+    found_comment found{};
+    if (!find_comment(rules_, work_line, found)) {
+        return;
+    }
+    comment_token_ = rules_.comment_list[found.pair];
+    comment_close_ = rules_.comment_list[found.pair + 1];
+    read_switch(work_line, found.index + comment_token_.size(), format_on);
+    leading_comment = static_cast<int>(found.index) == first_nonblank(work_line);
+    if (!contains(work_line, comment_close_)) {
+        comment_open = true;
+        work_line.push_back(' ');
+        work_line.append(comment_close_);
+    }
+    convert_case(work_line, found.index, rules_.comment_case);
+}
+
+void formatter::format_switch() {
+    const auto& comments = rules_.comment_list;
+    for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {
+        std::size_t index = work_line.find(comments[i]);
+        if (index == std::string::npos) {
+            continue;
+        }
+        read_switch(work_line, index + comments[i].size(), format_on);
+    }
+}
+
+void place_comment(std::string& line, const format_rules& rules) {
+    if (line.size() == 1) {
+        return;
+    }
+    found_comment found{};
+    if (!find_comment(rules, line, found)) {
+        return;
+    }
+    auto column = static_cast<std::ptrdiff_t>(rules.comment_column);
+    auto length = static_cast<std::ptrdiff_t>(line.size());
+    std::size_t at = found.index;
+    if (length <= column) {
+        line.insert(at, static_cast<std::size_t>(column - length), ' ');
+        return;
+    }
+    if (static_cast<int>(at) == first_nonblank(line)) {
+        return;
+    }
+    std::size_t gap = 0;
+    while (gap < at && line[at - gap - 1] == ' ') {
+        ++gap;
+    }
+    auto excess = static_cast<std::size_t>(length - column);
+    if (excess < gap) {
+        line.erase(at - excess, excess);
+    } else if (gap >= 2) {
+        line.erase(at - gap, gap - 2);
+    }
+}
+
+}  // namespace pralo

@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include "engine/formatter.h"
+
+namespace pralo {
+
+void formatter::echo_held_line() {
+    char number[16];
+    int length = std::snprintf(number, sizeof number, "%4d : ", source_line_number - 1);
+    echo_text_.assign(number, static_cast<std::size_t>(length));
+    echo_text_.append(held_line.empty() ? std::string_view(" ") : std::string_view(held_line));
+}
+
+// Writes held_line, which waited one line so that the line after it could still change it,
+// and keeps the current line in its place.
+void formatter::emit_held_line(emission which) {
+    bool shown = formatted_mode();
+    if (shown) {
+        echo_held_line();
+    }
+    if (rules_.comment_column != -1) {
+        place_comment(held_line, rules_);
+    }
+    if (shown) {
+        console_.echo(echo_text_);
+    }
+    // Without a header the empty line of the start is left out, unless a join gave it text.
+    if (write_held_line_ || !held_line.empty()) {
+        out_.write_line(held_line);
+    }
+    write_held_line_ = true;
+    if (which == emission::next) {
+        held_line.swap(work_line);
+    }
+    continuation_depth =
+        continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
+    continuation_flag = false;
+    current_indent = static_cast<std::int16_t>(current_indent + pending_indent);
+    pending_indent = 0;
+}
+
+}  // namespace pralo

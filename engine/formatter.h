@@ -1,0 +1,85 @@
+// The formatter state of one run and the passes that every line goes through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/output.h"
+#include "engine/run_console.h"
+#include "engine/token_scan.h"
+#include "rules/format_rules.h"
+
+namespace pralo {
+
+// Whether the first emission, which writes the empty held line of the start, is written.
+enum class first_emission { written, left_out };
+
+class formatter {
+public:
+    formatter(const format_rules& rules, line_writer& out, run_console& console,
+              std::int16_t start_indent, first_emission first = first_emission::written);
+
+    // Moves the next carried line into work_line, from its first non-blank character on;
+    // false when both carry slots are empty.
+    bool take_carried_line();
+    // Numbers a line read from the source and puts it into work_line: as read when the
+    // line will be copied, normalised when it will be formatted.
+    void start_source_line(std::string_view raw_text, std::int32_t start_line,
+                           std::int32_t stop_line);
+    // Formats or copies work_line and writes the line before it.
+    void line_pass();
+    // Writes the last held line after the end of the input.
+    void final_emission() { emit_held_line(emission::last); }
+
+    bool formatted_mode() const { return format_on && in_range; }
+
+    // The passes, in the order line_pass() runs them.
+    void comment_pass();
+    void keyword_pass();
+    void build_line();
+    std::int16_t line_indentation() const;
+    void format_switch();
+    enum class emission { next, last };
+    void emit_held_line(emission which = emission::next);
+
+    std::string held_line;
+    std::string work_line;
+    std::string carry_line;
+    std::string carry_rest;
+
+    std::int16_t current_indent = 0;
+    std::int16_t pending_indent = 0;
+    std::int16_t continuation_depth = 0;
+    bool continuation_flag = false;
+    bool outdent_flag = false;
+    bool format_on = true;
+    bool in_range = false;
+    bool comment_open = false;
+    bool leading_comment = false;
+    std::int32_t source_line_number = 0;
+
+private:
+    void block_indent(std::string_view token, bool first_token);
+    void align_token(std::size_t prefix_length);
+    void break_before(std::uint16_t actions);
+    void join_to_held_line();
+    void echo_held_line();
+
+    const format_rules& rules_;
+    line_writer& out_;
+    run_console& console_;
+    token_scan scan_;       // over work_line
+    token_scan held_scan_;  // over held_line, in the alignment step
+    std::string align_buffer_;
+    std::string echo_text_;
+    std::string_view comment_token_;
+    std::string_view comment_close_;
+    bool write_held_line_ = true;
+};
+
+// Moves the comment of `line` so that the line ends at the comment column.
+void place_comment(std::string& line, const format_rules& rules);
+
+}  // namespace pralo

@@ -1,0 +1,106 @@
+#include "engine/formatter.h"
+#include "rules/scan.h"
+
+namespace pralo {
+
+namespace {
+
+std::int16_t add16(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a + b); }
+
+std::uint16_t chosen_actions(const keyword_entry& keyword, bool first_token) {
+    if (first_token && (keyword.actions & action_first_on_line) != 0) {
+        return keyword.first_actions;
+    }
+    return keyword.actions;
+}
+
+bool has(std::uint16_t actions, std::uint16_t bits) { return (actions & bits) != 0; }
+
+}  // namespace
+
+void formatter::keyword_pass() {
+    scan_.start(promotion::after_every_token);
+    bool first_token = true;
+    while (scan_.next(work_line)) {
+        if (scan_.processed()) {
+            if (const keyword_entry* keyword = rules_.find_keyword(scan_.token())) {
+                std::uint16_t actions = chosen_actions(*keyword, first_token);
+                if (has(actions, action_cr | action_cb) && !first_token) {
+                    break_before(actions);
+                    return;
+                }
+                if (has(actions, action_rs)) {
+                    current_indent = 0;
+                }
+                if (has(actions, action_continue)) {
+                    continuation_flag = true;
+                }
+                if (has(actions, action_outdent)) {
+                    outdent_flag = true;
+                }
+                block_indent(scan_.token(), first_token);
+                if (has(actions, action_ca) && first_token) {
+                    join_to_held_line();
+                } else if (has(actions, action_ca | action_cr) &&
+                           first_nonblank(std::string_view(work_line).substr(scan_.position)) >= 0) {
+                    carry_rest.assign(work_line, scan_.position);
+                    work_line.resize(scan_.position);
+                    return;
+                }
+            }
+            first_token = false;
+        }
+        scan_.finish_token();
+    }
+}
+
+// The keyword and what follows go to the carry slots; the blanks before it stay behind.
+void formatter::break_before(std::uint16_t actions) {
+    std::size_t start = scan_.token_start();
+    std::size_t end = scan_.position;
+    if (has(actions, action_cr | action_ca) && end < work_line.size()) {
+        carry_line.assign(work_line, start, end - start);
+        carry_rest.assign(work_line, end);
+    } else {
+        carry_line.assign(work_line, start);
+    }
+    work_line.resize(start);
+}
+
+// A keyword that begins its line goes to the end of the line before; the scan goes on
+// over what followed it.
+void formatter::join_to_held_line() {
+    held_line.push_back(' ');
+    held_line.append(scan_.token());
+    std::size_t end = scan_.position;
+    int rest = first_nonblank(std::string_view(work_line).substr(end));
+    work_line.erase(0, rest < 0 ? work_line.size() : end + static_cast<std::size_t>(rest));
+    scan_.position = 0;
+}
+
+void formatter::block_indent(std::string_view token, bool first_token) {
+    const auto& blocks = rules_.block_list;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!equal_folded(blocks[i].text, token)) {
+            continue;
+        }
+        if (first_token) {
+            continuation_depth = 0;
+        }
+        bool opens = i % 2 == 0;
+        auto step = static_cast<std::int16_t>(opens ? rules_.auto_indent : -rules_.auto_indent);
+        std::int16_t index = blocks[i].indent_index;
+        if (index == 1 || index == 3) {
+            current_indent = add16(current_indent, step);
+        }
+        if (index == 2 || index == 3) {
+            pending_indent = add16(pending_indent, step);
+        }
+        if (!opens && current_indent < 0) {
+            current_indent = 0;
+        }
+        return;
+    }
+}
+
+}  // namespace pralo

@@ -1,0 +1,58 @@
+#include "engine/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pralo {
+
+bool descriptor_sink::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+void line_writer::write_line(std::string_view line) {
+    if (failed_) {
+        return;
+    }
+    buffer_.append(line);
+    if (crlf_) {
+        buffer_.push_back('\r');
+    }
+    buffer_.push_back('\n');
+    flush_when_full();
+}
+
+void line_writer::write_text(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            if (!failed_) {
+                buffer_.append(text);
+            }
+            break;
+        }
+        write_line(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    flush_when_full();
+}
+
+bool line_writer::flush() {
+    if (!failed_ && !buffer_.empty() && !sink_.write(buffer_)) {
+        failed_ = true;
+    }
+    buffer_.clear();
+    return !failed_;
+}
+
+}  // namespace pralo

@@ -1,0 +1,65 @@
+// Where a run's bytes go, and the buffered writer of output lines in front of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pralo {
+
+class output_sink {
+public:
+    virtual ~output_sink() = default;
+    // False when the bytes could not all be written.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+class string_sink : public output_sink {
+public:
+    bool write(std::string_view bytes) override {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+// Writes to an open file descriptor; does not close it.
+class descriptor_sink : public output_sink {
+public:
+    explicit descriptor_sink(int descriptor) : descriptor_(descriptor) {}
+    bool write(std::string_view bytes) override;
+
+private:
+    int descriptor_;
+};
+
+enum class line_end { lf, crlf };
+
+// Collects output lines and hands them to the sink in large pieces. After the first failed
+// write it drops everything and reports failed().
+class line_writer {
+public:
+    explicit line_writer(output_sink& sink) : sink_(sink) { buffer_.reserve(capacity); }
+
+    void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
+    void write_line(std::string_view line);
+    // Writes text whose lines end in '\n', each turned into the chosen line end.
+    void write_text(std::string_view text);
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t capacity = 1 << 16;
+    void flush_when_full() {
+        if (buffer_.size() >= capacity) {
+            flush();
+        }
+    }
+
+    output_sink& sink_;
+    std::string buffer_;
+    bool crlf_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace pralo

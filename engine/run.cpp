@@ -1,0 +1,91 @@
+#include "engine/run.h"
+
+#include <cstdio>
+
+#include "engine/formatter.h"
+
+namespace pralo {
+
+namespace {
+
+void write_header(line_writer& out, const format_rules& rules, const run_settings& settings,
+                  run_clock& clock) {
+    const std::string& open = rules.comment_list[0];
+    const std::string& close = rules.comment_list[1];
+    out.write_text(open + "\nFilename ............. : " + settings.source_name +
+                   "\nModification Time .... : " + settings.modification_time +
+                   " \nTemplate File ........ : " + settings.template_name + "\n");
+    out.write_text("Format Time .......... : " + clock.time_text() + "\n" + close + "\n\n");
+}
+
+void write_summary(line_writer& out, const format_rules& rules, double elapsed) {
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.0f", elapsed);
+    out.write_text(rules.comment_list[0] + " Time required for formatting: " + seconds +
+                   " Seconds " + rules.comment_list[1] + "\n");
+}
+
+double percent_of(std::uint64_t bytes, std::uint64_t size) {
+    return size == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(size) * 100.0;
+}
+
+run_report finish(line_writer& out, run_result result, double elapsed, std::int32_t lines) {
+    if (!out.flush() && result != run_result::read_failed) {
+        result = run_result::write_failed;
+    }
+    return {result, elapsed, lines};
+}
+
+}  // namespace
+
+run_report format_source(const format_rules& rules, text_reader& source, std::uint64_t source_size,
+                         output_sink& out, const run_settings& settings, run_console& console,
+                         run_clock& clock) {
+    if (settings.header && !rules.has_header_comment()) {
+        return {run_result::no_header_comment, 0.0, 0};
+    }
+    line_writer writer(out);
+    formatter lines(rules, writer, console, settings.start_indent,
+                    settings.header ? first_emission::written : first_emission::left_out);
+    source.reset_bytes_read();
+    double start_time = clock.now();
+    // The first line is read before the header so that the header takes its line end.
+    bool unread_line = source.read_raw_line();
+    writer.set_line_end(unread_line && source.last_line_ended_crlf() ? line_end::crlf
+                                                                     : line_end::lf);
+    if (settings.header) {
+        write_header(writer, rules, settings, clock);
+    }
+    for (;;) {
+        if (!lines.take_carried_line()) {
+            if (!unread_line && !source.read_raw_line()) {
+                break;
+            }
+            unread_line = false;
+            double elapsed = clock.now() - start_time;
+            lines.start_source_line(source.raw_text(), settings.start_line, settings.stop_line);
+            console.progress(percent_of(source.bytes_read(), source_size), elapsed);
+            if (console.interrupt_requested()) {
+                return finish(writer, run_result::interrupted, elapsed, lines.source_line_number);
+            }
+        }
+        lines.line_pass();
+        if (writer.failed()) {
+            return finish(writer, run_result::write_failed, clock.now() - start_time,
+                          lines.source_line_number);
+        }
+    }
+    double elapsed = clock.now() - start_time;
+    if (source.failed()) {
+        return finish(writer, run_result::read_failed, elapsed, lines.source_line_number);
+    }
+    lines.final_emission();
+    elapsed = clock.now() - start_time;
+    console.finished(elapsed);
+    if (settings.header) {
+        write_summary(writer, rules, elapsed);
+    }
+    return finish(writer, run_result::done, elapsed, lines.source_line_number);
+}
+
+}  // namespace pralo

@@ -1,0 +1,22 @@
+// The console's part of a run: progress, the interrupt key and the echo of emitted lines.
+#pragma once
+
+#include <string_view>
+
+namespace pralo {
+
+// Every call does nothing unless a console overrides it; a run without a screen uses it as is.
+class run_console {
+public:
+    virtual ~run_console() = default;
+    // Once per line read from the source.
+    virtual void progress(double /*percent*/, double /*elapsed_seconds*/) {}
+    // Once per line read from the source, after progress(); true ends the run.
+    virtual bool interrupt_requested() { return false; }
+    // The "%4d : %s" text of each line written while formatting is on and in range.
+    virtual void echo(std::string_view /*text*/) {}
+    // After the last line has been written, before the summary line.
+    virtual void finished(double /*elapsed_seconds*/) {}
+};
+
+}  // namespace pralo
