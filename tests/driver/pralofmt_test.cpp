@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "program_fixture.h"
+
+namespace pralo {
+namespace {
+
+using testing::mask_times;
+using testing::run_pralofmt;
+using testing::scratch_folder;
+
+const char* const small_template =
+    "DELIMITERS:\n; ( ) { } ,\n\n"
+    "COMMENTS:\n/* */\n\n"
+    "BLOCKS:\n{ 2 } 1\n\n"
+    "KEYWORDS:\n{\n}\n\n"
+    "GENERAL:\nAI 4\n";
+
+const char* const source = "int f() {\nreturn 1;\n}\n";
+const char* const formatted = "int f() {\n    return 1;\n}\n";
+
+class pralofmt_run : public ::testing::Test {
+protected:
+    scratch_folder folder;
+    std::string tpl = folder.write("c.tpl", small_template);
+};
+
+TEST_F(pralofmt_run, writes_the_header_block_the_lines_and_the_summary) {
+    std::string file = folder.write("f.c", source);
+    auto result = run_pralofmt({"-t", tpl, file});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(mask_times(result.out),
+              "/*\nFilename ............. : " + file +
+                  "\nModification Time .... : <time> \nTemplate File ........ : " + tpl +
+                  "\nFormat Time .......... : <time>\n*/\n\n\n" + formatted +
+                  "/* Time required for formatting: <n> Seconds */\n");
+}
+
+TEST_F(pralofmt_run, without_header_formats_standard_input_to_standard_output) {
+    auto result = run_pralofmt({"-t", tpl, "--no-header"}, source);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, formatted);
+    result = run_pralofmt({"-t", tpl, "--no-header", "-"}, "int f() {\r\nreturn 1;\r\n}\r\n");
+    EXPECT_EQ(result.out, "int f() {\r\n    return 1;\r\n}\r\n");
+}
+
+TEST_F(pralofmt_run, takes_the_range_and_the_start_indent) {
+    auto result = run_pralofmt({"-t", tpl, "--no-header", "--start", "2", "--stop", "2",
+                                "--indent", "2"},
+                               "a\nb\n  c\n");
+    EXPECT_EQ(result.out, "a\n  b\n  c\n");
+    struct example {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const example& e : std::vector<example>{
+             {{"--start", "5", "--stop", "3"}, "pralofmt: Invalid values for Start and/or Stop\n"},
+             {{"--start", "0"}, "pralofmt: Invalid values for Start and/or Stop\n"},
+             {{"--indent", "60"}, "pralofmt: Start Indent out of range\n"},
+         }) {
+        std::vector<std::string> args = {"-t", tpl};
+        args.insert(args.end(), e.args.begin(), e.args.end());
+        result = run_pralofmt(args, "x\n");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, e.message);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(pralofmt_run, reports_template_problems_with_their_messages) {
+    auto result = run_pralofmt({"-t", folder.path("missing.tpl"), "--print-rules"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: cannot open template " + folder.path("missing.tpl") +
+                              ": No such file or directory\n");
+
+    std::string bad = folder.write("bad.tpl", "DELIMITERS:\n;\n\nKEYWORDS:\nbegin xy\n");
+    result = run_pralofmt({"-t", bad, "--print-rules"});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "pralofmt: " + bad + ": Invalid argument field: XY\npralofmt: " + bad +
+                              ": Template file line number: 5\n");
+    EXPECT_EQ(result.out, "");
+
+    std::string warned = folder.write("warn.tpl", "DELIMITERS:\n;\n\nGENERAL:\nAI 0\n");
+    result = run_pralofmt({"-t", warned, "--print-rules"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "pralofmt: " + warned + ": Auto-Indent being set to: 0\n");
+    EXPECT_NE(result.out.find("auto_indent 0"), std::string::npos);
+
+    // Without a comment pair there is nothing to frame the header block with.
+    std::string uncommented = folder.write("plain.tpl", "DELIMITERS:\n;\n");
+    result = run_pralofmt({"-t", uncommented}, "x\n");
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "pralofmt: " + uncommented + ": Comment delimiters not found\n");
+    result = run_pralofmt({"-t", uncommented, "--no-header"}, "x\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "x\n");
+}
+
+TEST_F(pralofmt_run, names_a_file_it_cannot_read_and_goes_on_with_the_others) {
+    std::string good = folder.write("good.c", source);
+    auto result = run_pralofmt({"-t", tpl, "--no-header", folder.path("none.c"), good});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: " + folder.path("none.c") + ": No such file or directory\n");
+    EXPECT_EQ(result.out, formatted);
+    result = run_pralofmt({"-t", tpl, folder.root().string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: " + folder.root().string() + ": is a directory\n");
+}
+
+TEST_F(pralofmt_run, a_full_output_is_an_error) {
+    std::string file = folder.write("f.c", source);
+    auto result = testing::run_program("/bin/sh", {"-c", "\"$0\" -t \"$1\" \"$2\" > /dev/full", testing::pralofmt_path(), tpl, file});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
+}
+
+TEST_F(pralofmt_run, writes_one_input_to_a_named_output) {
+    std::string file = folder.write("f.c", source);
+    auto result = run_pralofmt({"-t", tpl, "--no-header", "-o", folder.path("out.c"), file});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(folder.read("out.c"), formatted);
+    EXPECT_EQ(folder.read("f.c"), source);
+    // The output may be the input itself: it is read whole before it is replaced.
+    result = run_pralofmt({"-t", tpl, "--no-header", "-o", file, file});
+    EXPECT_EQ(folder.read("f.c"), formatted);
+}
+
+TEST_F(pralofmt_run, formats_in_place_through_a_link_with_a_backup) {
+    std::string file = folder.write("program.c", source);
+    chmod(file.c_str(), 0640);
+    ASSERT_EQ(symlink("program.c", folder.path("link.c").c_str()), 0);
+    auto result = run_pralofmt({"-t", tpl, "--no-header", "-i", "--backup", folder.path("link.c")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    struct stat status {};
+    ASSERT_EQ(lstat(folder.path("link.c").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(folder.read("program.c"), formatted);
+    EXPECT_EQ(folder.read("program.old"), source);
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"c.tpl", "link.c", "program.c", "program.old"}));
+}
+
+TEST_F(pralofmt_run, check_and_diff_list_what_would_change) {
+    std::string changed = folder.write("changed.c", source);
+    std::string clean = folder.write("clean.c", formatted);
+    auto result = run_pralofmt({"-t", tpl, "--check", clean, changed});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, changed + "\n");
+    result = run_pralofmt({"-t", tpl, "--check", clean});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    result = run_pralofmt({"-t", tpl, "--diff", changed});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "--- " + changed + "\n+++ " + changed + " (formatted)\n@@ -1,3 +1,3 @@\n int f() {\n-return 1;\n+    return 1;\n }\n");
+    EXPECT_EQ(folder.read("changed.c"), source);
+}
+
+TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {
+    std::vector<std::string> args = {"-t", tpl, "--no-header", "-j", "4"};
+    std::string expected;
+    for (int i = 0; i < 24; ++i) {
+        std::string body;
+        for (int j = 0; j < i * 50; ++j) body += "x" + std::to_string(i) + ";\n";
+        args.push_back(folder.write("f" + std::to_string(i) + ".c", "int f() {\n" + body + "}\n"));
+        std::string indented;
+        for (int j = 0; j < i * 50; ++j) indented += "    x" + std::to_string(i) + ";\n";
+        expected += "int f() {\n" + indented + "}\n";
+    }
+    auto result = run_pralofmt(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST(pralofmt_command, help_version_and_usage_errors) {
+    auto result = run_pralofmt({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: pralofmt -t TEMPLATE [options] [FILE...]\n"));
+    result = run_pralofmt({"--version"});
+    EXPECT_EQ(result.out, "pralofmt (PRALO) 1.1\n");
+    result = run_pralofmt({"x.c"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: a template is required: -t TEMPLATE\n"
+                          "Try 'pralofmt --help' for more information.\n");
+}
+
+}  // namespace
+}  // namespace pralo
