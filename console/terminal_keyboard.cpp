@@ -1,0 +1,57 @@
+#include "console/terminal_keyboard.h"
+
+#include <utility>
+
+namespace pralo {
+
+terminal_keyboard::terminal_keyboard(terminal& display, const screen_model& screen,
+                                     clock_function clock)
+    : display_(display), screen_(screen), clock_(std::move(clock)) {}
+
+int terminal_keyboard::get_key() {
+    while (waiting_.empty()) {
+        refresh();
+        take(display_.read_input(input_wait::yes));
+    }
+    int code = waiting_.front();
+    waiting_.pop_front();
+    return code;
+}
+
+bool terminal_keyboard::key_waiting() {
+    if (waiting_.empty()) {
+        take(display_.read_input(input_wait::no));
+    }
+    return !waiting_.empty();
+}
+
+void terminal_keyboard::take(const terminal_input& input) {
+    if (input.kind == input_kind::resize) {
+        whole_redraw_ = true;
+    } else if (input.kind == input_kind::key) {
+        waiting_.push_back(input.code);
+        if (input.scan_code >= 0) {
+            waiting_.push_back(input.scan_code);
+        }
+    }
+}
+
+void terminal_keyboard::refresh() {
+    if (drawn_once_ && !whole_redraw_ && drawn_generation_ == screen_.generation()) {
+        return;
+    }
+    display_.draw(screen_, whole_redraw_ ? redraw::whole : redraw::changes);
+    drawn_once_ = true;
+    whole_redraw_ = false;
+    drawn_generation_ = screen_.generation();
+    last_draw_ = clock_();
+}
+
+void terminal_keyboard::refresh_if_due() {
+    if (drawn_once_ && clock_() - last_draw_ < refresh_interval) {
+        return;
+    }
+    refresh();
+}
+
+}  // namespace pralo

@@ -1,0 +1,45 @@
+// The keyboard of a terminal, which also keeps the terminal up to date with the screen.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "console/keyboard.h"
+#include "console/terminal.h"
+
+namespace pralo {
+
+class terminal_keyboard : public keyboard {
+  public:
+    using clock_function = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::milliseconds refresh_interval{20};
+
+    terminal_keyboard(terminal& display, const screen_model& screen,
+                      clock_function clock = std::chrono::steady_clock::now);
+
+    // Draws the screen first, so that the user sees what the program waits on.
+    int get_key() override;
+    // Never draws: it is called once per formatted line.
+    bool key_waiting() override;
+
+    // Draws what changed since the last draw.
+    void refresh();
+    // refresh(), unless the last draw is less than refresh_interval ago.
+    void refresh_if_due();
+
+  private:
+    void take(const terminal_input& input);
+
+    terminal& display_;
+    const screen_model& screen_;
+    clock_function clock_;
+    std::deque<int> waiting_;
+    bool drawn_once_ = false;
+    bool whole_redraw_ = true;
+    std::uint64_t drawn_generation_ = 0;
+    std::chrono::steady_clock::time_point last_draw_{};
+};
+
+}  // namespace pralo

@@ -1,0 +1,25 @@
+// The interactive program: the screen, the entry form and the end of the run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+int main(int argc, char** argv) {
+    auto opened = pralo::ncurses_terminal::open();
+    if (auto* reason = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "pralo: %s\n", reason->c_str());
+        return 2;
+    }
+    auto& display = *std::get<std::unique_ptr<pralo::ncurses_terminal>>(opened);
+    pralo::console_session session(display);
+
+    pralo::field_texts fields;
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    pralo::setup_result setup = pralo::screen_setup(session.screen, display.config(), arguments,
+                                                    fields, pralo::saved_names_file);
+    if (setup.outcome == pralo::setup_outcome::drawn) {
+        session.keyboard.get_key();
+    }
+    pralo::abort_run(pralo::normal_end);
+}
