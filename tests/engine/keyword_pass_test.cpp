@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace pralo {
+namespace {
+
+using testing::expect_formats;
+
+// Blank and semicolon as delimiters, the given KEYWORDS and BLOCKS bodies.
+std::string keyword_template(const std::string& keywords, const std::string& blocks = "") {
+    std::string text = "DELIMITERS:\n; \"\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\n" + keywords + "\n\n";
+    if (!blocks.empty()) {
+        text += "BLOCKS:\n" + blocks + "\n\n";
+    }
+    return text;
+}
+
+struct split_case {
+    const char* name;
+    std::string keywords;
+    std::vector<std::string> input;
+    std::vector<std::string> expected;
+};
+
+TEST(keyword_pass, splits_and_joins_lines_at_keywords) {
+    for (const split_case& c : std::vector<split_case>{
+             {"cr in the middle", "begin CR", {"x := 1; begin y := 2;"},
+              {"x := 1; ", "begin", "y := 2;"}},
+             {"cr at the end", "begin CR", {"x := 1; begin"}, {"x := 1; ", "begin"}},
+             {"cr first", "begin CR", {"begin y := 2;"}, {"begin", "y := 2;"}},
+             {"cr alone", "begin CR", {"begin"}, {"begin"}},
+             {"cb", "end CB", {"y := 2; end else z"}, {"y := 2; ", "end else z"}},
+             {"ca after", "then CA", {"if a then b"}, {"if a then", "b"}},
+             {"ca at the end", "then CA", {"if a then"}, {"if a then"}},
+             {"ca joins", "then CA", {"if a", "then b"}, {"if a then", "b"}},
+             {"ca joins alone", "then CA", {"if a", "then"}, {"if a then", " "}},
+             {"first entry governs", "then\nthen CA", {"if a then b"}, {"if a then b"}},
+             {"later entry of a bucket", "tax\nto CB", {"x tax to y"}, {"x tax ", "to y"}},
+             {"case matters", "IF CR", {"a if b"}, {"a if b"}},
+             {"after a quoted string", "begin CR", {"\"a\" begin x"},
+              {"\"a\" ", "begin", "x"}},
+             {"inside a quoted string", "begin CR", {"x \" begin \" y"}, {"x \" begin \" y"}},
+             {"inside a comment", "begin CR", {"x /* begin */ y"}, {"x /* begin */ y"}},
+             {"after a comment", "begin CR", {"/* a */ x begin y"}, {"/* a */ x begin y"}},
+             {"after a closed continued comment", "begin CR", {"a /* b", "c */ begin d"},
+              {"a /* b */", "/* c */ ", "begin", "d"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        expect_formats(keyword_template(c.keywords), c.input, c.expected);
+    }
+}
+
+struct indent_case {
+    const char* name;
+    std::string keywords;
+    std::string blocks;
+    std::vector<std::string> input;
+    std::vector<std::string> expected;
+    std::int16_t start_indent = 0;
+};
+
+TEST(keyword_pass, changes_the_indentation_at_blocks_continuations_and_resets) {
+    for (const indent_case& c : std::vector<indent_case>{
+             {"pending open, current close, joined else",
+              "{\n}\nelse CA",
+              "{ 2 } 1",
+              {"if (a) {", "x = 1;", "}", "else {", "y = 2;", "}"},
+              {"if (a) {", "  x = 1;", "} else", "{", "  y = 2;", "}"}},
+             {"index 3 moves its own line and the lines after",
+              "begin\nend",
+              "begin 3 end 3",
+              {"if x then", "begin", "a;", "end;", "b;"},
+              {"if x then", "  begin", "    a;", "  end;", "b;"}},
+             {"continuation lines",
+              "& >",
+              "",
+              {"s = a &", "b &", "c;", "d;"},
+              {"s = a &", "  b &", "    c;", "d;"}},
+             {"a close token first on its line ends the continuation",
+              "{\n}\n& >",
+              "{ 2 } 1",
+              {"a {", "b &", "} c"},
+              {"a {", "  b &", "} c"}},
+             {"a close token at zero stays at zero", "}", "{ 2 } 1", {"}", "b"}, {"}", "b"}},
+             {"a pending close goes below zero",
+              "]",
+              "[ 2 ] 2",
+              {"a", "]", "b"},
+              {"    a", "    ]", "  b"},
+              4},
+             {"first-on-line with no codes keeps the block step",
+              "begin CR 1",
+              "begin 2 end 1",
+              {"begin x", "y begin z"},
+              {"begin x", "  y ", "  begin", "    z"}},
+             {"blocks ignore letter case", "begin", "BEGIN 2 END 1", {"begin", "x"},
+              {"begin", "  x"}},
+             {"a block token that is no keyword does nothing", "x", "{ 2 } 1", {"{", "a"},
+              {"{", "a"}},
+             {"reset", "{\nlabel: RS", "{ 1", {"{", "a", "label:", "b"},
+              {"  {", "  a", "label:", "b"}},
+             {"outdent", "case <", "", {"case 1:", "x"}, {"  case 1:", "    x"}, 4},
+         }) {
+        SCOPED_TRACE(c.name);
+        run_settings settings;
+        settings.start_indent = c.start_indent;
+        expect_formats(keyword_template(c.keywords, c.blocks), c.input, c.expected, settings);
+    }
+}
+
+}  // namespace
+}  // namespace pralo
