@@ -75,7 +75,7 @@ bool text_reader::read_raw_line() {
         break;
     }
     if (raw_line_.empty()) {
-        raw_line_ = " ";
+        raw_line_.assign(1, ' ');
         last_crlf_ = false;
         return false;
     }
