@@ -54,15 +54,13 @@ void screen_model::set_text_position(int row, int column) {
 
 void screen_model::out_text(std::string_view text) {
     for (char c : text) {
+        bring_into_window();
         if (c == '\n') {
             position_.column = 1;
             ++position_.row;
             past_edge_ = false;
             bring_into_window();
-            continue;
-        }
-        bring_into_window();
-        if (!past_edge_) {
+        } else if (!past_edge_) {
             put(static_cast<unsigned char>(c));
         }
     }
