@@ -35,6 +35,10 @@ struct end_case {
     const char* above_prompt;
 };
 
+void PrintTo(const end_case& c, std::ostream* out) {
+    *out << "code " << c.code;
+}
+
 class end_run_test : public ::testing::TestWithParam<end_case> {};
 
 TEST_P(end_run_test, shows_the_prompt_waits_for_a_key_and_clears_the_screen) {

@@ -14,6 +14,10 @@ struct load_case {
     const char* output;
 };
 
+void PrintTo(const load_case& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.file));
+}
+
 class saved_names_load : public ::testing::TestWithParam<load_case> {};
 
 TEST_P(saved_names_load, takes_each_name_from_the_line_of_its_digit) {

@@ -152,6 +152,13 @@ struct arguments_case {
     const char* output;
 };
 
+void PrintTo(const arguments_case& c, std::ostream* out) {
+    *out << "arguments:";
+    for (const std::string& argument : c.arguments) {
+        *out << " \"" << argument << "\"";
+    }
+}
+
 class take_arguments_test : public ::testing::TestWithParam<arguments_case> {};
 
 TEST_P(take_arguments_test, sets_the_colour_and_the_names_given) {
