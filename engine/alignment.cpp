@@ -11,10 +11,10 @@ std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - 
 // Lines up the current token with the same token on the held line, by inserting blanks
 // before whichever of the two stands further left.
 void formatter::align_token(std::size_t prefix_length) {
-    if (rules_.align_list.empty()) {
+    std::string_view token = scan_.token();
+    if (!align_starts_.contains(token[0])) {
         return;
     }
-    std::string_view token = scan_.token();
     if (align_buffer_.find(token) != std::string::npos) {
         return;
     }
@@ -28,6 +28,9 @@ void formatter::align_token(std::size_t prefix_length) {
     std::size_t column = prefix_length + start;
     auto range = static_cast<std::uint16_t>(entry->range);
 
+    if (held_line.find(token) == std::string::npos) {
+        return;
+    }
     held_scan_.start(promotion::after_every_token);
     while (held_scan_.next(held_line)) {
         bool partner = held_scan_.processed() && held_scan_.token() == token;

@@ -10,10 +10,22 @@ std::int16_t formatter::line_indentation() const {
     return static_cast<std::int16_t>(total + current_indent);
 }
 
+// Whether some alignment token occurs in the line at all; when none does, the tokens after
+// the first need not be looked at.
+bool formatter::may_align() const {
+    for (const align_entry& entry : rules_.align_list) {
+        if (work_line.find(entry.text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     bool first_token = true;
+    bool aligning = may_align();
     while (scan_.next(work_line)) {
         if (!scan_.processed()) {
             continue;
@@ -24,6 +36,9 @@ void formatter::build_line() {
             prefix_length = indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
             align_buffer_.clear();
             first_token = false;
+        }
+        if (!aligning) {
+            break;
         }
         align_token(prefix_length);
         scan_.finish_token();

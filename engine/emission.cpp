@@ -1,20 +1,24 @@
-#include <cstdio>
+#include <charconv>
 
 #include "engine/formatter.h"
 
 namespace pralo {
 
+// The "%4d : %s" text of the held line, built without printf for speed.
 void formatter::echo_held_line() {
     char number[16];
-    int length = std::snprintf(number, sizeof number, "%4d : ", source_line_number - 1);
-    echo_text_.assign(number, static_cast<std::size_t>(length));
+    auto end = std::to_chars(number, number + sizeof number, source_line_number - 1).ptr;
+    auto digits = static_cast<std::size_t>(end - number);
+    echo_text_.assign(digits < 4 ? 4 - digits : 0, ' ');
+    echo_text_.append(number, digits);
+    echo_text_.append(" : ");
     echo_text_.append(held_line.empty() ? std::string_view(" ") : std::string_view(held_line));
 }
 
 // Writes held_line, which waited one line so that the line after it could still change it,
 // and keeps the current line in its place.
 void formatter::emit_held_line(emission which) {
-    bool shown = formatted_mode();
+    bool shown = formatted_mode() && console_.wants_echo();
     if (shown) {
         echo_held_line();
     }

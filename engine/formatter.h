@@ -62,6 +62,7 @@ public:
 
 private:
     void block_indent(std::string_view token, bool first_token);
+    bool may_align() const;
     void align_token(std::size_t prefix_length);
     void break_before(std::uint16_t actions);
     void join_to_held_line();
@@ -72,6 +73,8 @@ private:
     run_console& console_;
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
+    first_bytes align_starts_;
+    first_bytes block_starts_;  // in both letter cases
     std::string align_buffer_;
     std::string echo_text_;
     std::string_view comment_token_;

@@ -79,6 +79,9 @@ void formatter::join_to_held_line() {
 }
 
 void formatter::block_indent(std::string_view token, bool first_token) {
+    if (!block_starts_.contains(token[0])) {
+        return;
+    }
     const auto& blocks = rules_.block_list;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (!equal_folded(blocks[i].text, token)) {

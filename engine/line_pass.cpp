@@ -12,7 +12,14 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       console_(console),
       scan_(rules),
       held_scan_(rules),
-      write_held_line_(first == first_emission::written) {}
+      write_held_line_(first == first_emission::written) {
+    for (const align_entry& entry : rules.align_list) {
+        align_starts_.add(entry.text);
+    }
+    for (const block_entry& entry : rules.block_list) {
+        block_starts_.add_either_case(entry.text);
+    }
+}
 
 bool formatter::take_carried_line() {
     std::string& slot = !carry_line.empty() ? carry_line : carry_rest;

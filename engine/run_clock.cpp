@@ -1,7 +1,8 @@
 #include "engine/run_clock.h"
 
 #include <array>
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 
 namespace pralo {
@@ -25,9 +26,12 @@ std::string calendar_text(std::time_t time) {
     return text;
 }
 
+// Read once per source line, for figures shown in whole seconds: the coarse clock is
+// precise enough and several times cheaper to read.
 double system_clock::now() {
-    auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration<double>(since).count();
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 std::string system_clock::time_text() { return calendar_text(std::time(nullptr)); }

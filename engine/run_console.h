@@ -13,8 +13,10 @@ public:
     virtual void progress(double /*percent*/, double /*elapsed_seconds*/) {}
     // Once per line read from the source, after progress(); true ends the run.
     virtual bool interrupt_requested() { return false; }
-    // The "%4d : %s" text of each line written while formatting is on and in range.
+    // The "%4d : %s" text of each line written while formatting is on and in range; called
+    // only when wants_echo() says so, since building the text costs time on every line.
     virtual void echo(std::string_view /*text*/) {}
+    virtual bool wants_echo() const { return false; }
     // After the last line has been written, before the summary line.
     virtual void finished(double /*elapsed_seconds*/) {}
 };

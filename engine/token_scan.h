@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/byte_classes.h"
+#include "engine/first_bytes.h"
 #include "rules/format_rules.h"
 
 namespace pralo {
@@ -14,7 +16,7 @@ enum class promotion { after_every_token, after_processed_token };
 
 class token_scan {
 public:
-    explicit token_scan(const format_rules& rules) : rules_(rules) {}
+    explicit token_scan(const format_rules& rules);
 
     void start(promotion when) {
         when_ = when;
@@ -23,9 +25,26 @@ public:
         quote_open_ = false;
     }
 
-    // Cuts the next token of `line` from `position`; false when none is left. The token's
-    // view is valid until `line` changes.
-    bool next(std::string_view line);
+    // Cuts the next token of `line` from `position`, as next_token() does; false when none
+    // is left. The token's view is valid until `line` changes.
+    bool next(std::string_view line) {
+        std::size_t at = position;
+        if (at >= line.size()) {
+            return false;
+        }
+        while (at < line.size() && classes_.white(line[at])) {
+            ++at;
+        }
+        if (at >= line.size()) {
+            position = at;
+            return false;
+        }
+        cut_token(line, at);
+        track_comment();
+        track_quote();
+        processed_ = !quote_open_ && comment_state_ != 1;
+        return true;
+    }
 
     std::string_view token() const { return token_; }
     // Index of the current token in the scanned line.
@@ -42,10 +61,47 @@ public:
     std::size_t position = 0;
 
 private:
-    void track_comment();
-    void track_quote();
+    void cut_token(std::string_view line, std::size_t start) {
+        std::size_t end = start;
+        int length = classes_.delimiter_length(line, start);
+        if (length > 0) {
+            end += static_cast<std::size_t>(length);
+        } else {
+            do {
+                ++end;
+            } while (end < line.size() && classes_.delimiter_length(line, end) == 0);
+        }
+        token_ = line.substr(start, end - start);
+        position = end;
+    }
+
+    void track_comment() {
+        if (comment_state_ != 0) {
+            if (token_ == expected_close_) {
+                comment_state_ = 0;
+            }
+        } else if (comment_starts_.contains(token_[0])) {
+            find_comment_open();
+        }
+    }
+
+    void find_comment_open();
+
+    void track_quote() {
+        if (token_.size() != 1 || (token_[0] != '"' && token_[0] != '\'')) {
+            return;
+        }
+        if (!quote_open_) {
+            quote_char_ = token_[0];
+        }
+        if (token_[0] == quote_char_) {
+            quote_open_ = !quote_open_;
+        }
+    }
 
     const format_rules& rules_;
+    byte_classes classes_;
+    first_bytes comment_starts_;
     promotion when_ = promotion::after_every_token;
     std::string_view token_;
     int comment_state_ = 0;  // 0 outside, -1 opened at this token, 1 inside

@@ -1,0 +1,55 @@
+// What each byte can be at a scan position: white space, the start of a delimiter, or
+// part of a word. Lets the token cut look up the delimiter table only where it must.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "rules/delimiter_table.h"
+#include "rules/scan.h"
+
+namespace pralo {
+
+class byte_classes {
+public:
+    explicit byte_classes(const delimiter_table& table) : table_(table) {
+        std::array<bool, 256> seen{};
+        for (const std::string& entry : table.entries()) {
+            auto first = static_cast<unsigned char>(entry[0]);
+            if (!seen[first]) {
+                seen[first] = true;
+                // The first entry of a byte decides: one character long, it always matches.
+                classes_[first] |= entry.size() == 1 ? single_delimiter : longer_delimiter;
+            }
+        }
+        for (int c = 0; c < 256; ++c) {
+            if (is_white_space(static_cast<unsigned char>(c))) {
+                classes_[c] |= white_space;
+            }
+        }
+    }
+
+    bool white(char c) const { return (class_of(c) & white_space) != 0; }
+
+    // delimiter_length_at() of the text from `at`.
+    int delimiter_length(std::string_view line, std::size_t at) const {
+        std::uint8_t kind = class_of(line[at]);
+        if ((kind & single_delimiter) != 0) {
+            return 1;
+        }
+        if ((kind & longer_delimiter) != 0) {
+            return table_.length_at(line.substr(at));
+        }
+        return 0;
+    }
+
+private:
+    enum : std::uint8_t { white_space = 1, single_delimiter = 2, longer_delimiter = 4 };
+    std::uint8_t class_of(char c) const { return classes_[static_cast<unsigned char>(c)]; }
+
+    const delimiter_table& table_;
+    std::array<std::uint8_t, 256> classes_{};
+};
+
+}  // namespace pralo
