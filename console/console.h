@@ -2,11 +2,17 @@
 #pragma once
 
 #include "console/abort_run.h"
+#include "console/console_context.h"
 #include "console/console_session.h"
+#include "console/entry_form.h"
 #include "console/field_texts.h"
+#include "console/file_services.h"
+#include "console/file_utilities.h"
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/memory_files.h"
 #include "console/ncurses_terminal.h"
+#include "console/output_file.h"
 #include "console/saved_names.h"
 #include "console/screen.h"
 #include "console/screen_model.h"

@@ -1,5 +1,6 @@
 #include "console/saved_names.h"
 
+#include "console/output_file.h"
 #include "rules/scan.h"
 #include "rules/text_reader.h"
 
@@ -20,13 +21,37 @@ std::string* name_for_line(field_texts& fields, std::string_view line) {
     return nullptr;
 }
 
+std::string saved_text(const field_texts& fields) {
+    std::string text = "1 " + fields.source_name + "\n2 " + fields.template_name + "\n";
+    if (!fields.output_name.empty() && !is_temporary_name(fields.output_name)) {
+        text += "3 " + fields.output_name + "\n";
+    }
+    return text;
+}
+
+bool write_whole(file_services& files, const std::string& path, const std::string& text) {
+    std::string new_name;
+    create_result created = create_unique(files, path + ".", ".new", new_name);
+    if (!created.file) {
+        return false;
+    }
+    bool written = created.file->write(text);
+    bool closed = created.file->close();
+    if (written && closed && files.replace(new_name, path)) {
+        return true;
+    }
+    files.remove(new_name);
+    return false;
+}
+
 }  // namespace
 
-bool load_saved_names(field_texts& fields, const std::string& path, message_sink& messages) {
+bool load_saved_names(field_texts& fields, const std::string& path, file_services& files,
+                      message_sink& messages) {
     fields.source_name.clear();
     fields.output_name.clear();
     fields.template_name.clear();
-    auto file = file_source::open(path);
+    auto file = files.open_read(path);
     if (!file) {
         messages.message("Unable to find \"PRALO.DAT\"");
         return false;
@@ -38,6 +63,20 @@ bool load_saved_names(field_texts& fields, const std::string& path, message_sink
             *name =
                 field_name(std::string_view(line).substr(std::min<std::size_t>(2, line.size())));
         }
+    }
+    return true;
+}
+
+bool load_saved_names(field_texts& fields, const std::string& path, message_sink& messages) {
+    disk_files files;
+    return load_saved_names(fields, path, files, messages);
+}
+
+bool save_saved_names(const field_texts& fields, const std::string& path, file_services& files,
+                      message_sink& messages) {
+    if (!write_whole(files, path, saved_text(fields))) {
+        messages.message("Unable to save filename configuration");
+        return false;
     }
     return true;
 }
