@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,11 +174,35 @@ TEST_F(pralo_terminal, draws_the_screen_with_saved_and_given_names_and_ends_on_k
     EXPECT_NE(rows[14].find("F1: List Directory"), std::string::npos);
     EXPECT_EQ(joined(rows).find("PRALO.DAT"), std::string::npos);
 
-    terminal.send_keys("x");
+    terminal.send_keys("C-q");
     ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
         << joined(rows);
-    EXPECT_NE(rows[22].find("Enter filenames then press <ESC>"), std::string::npos);
+    EXPECT_NE(rows[22].find("User Interrupt"), std::string::npos);
     terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
+    EXPECT_NE(joined(rows).find("Abnormal program termination"), std::string::npos);
+}
+
+TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved) {
+    folder.write("prog.c", "int main(void) { return 0; }\n");
+    folder.write("c.tpl", "DELIMITERS\n");
+    tmux_terminal terminal(folder, 80, 25, "");
+    ASSERT_TRUE(terminal.started());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("prog.x BSpace c Tab c.tpl Tab out.c Down Down Down 7 7 Escape");
+    ASSERT_TRUE(terminal.wait_for("Start Indent out of range", &rows)) << joined(rows);
+    EXPECT_NE(rows[4].find("Source   File : prog.c "), std::string::npos);
+    EXPECT_NE(rows[23].find("RANGE values plus SOURCE and TEMPLATE file names required"),
+              std::string::npos);
+    terminal.send_keys("BSpace BSpace 4 Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    std::ifstream saved(folder.file("pralo.dat"));
+    std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "1 prog.c\n2 c.tpl\n3 out.c\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out.c")));
+    terminal.send_keys("Enter");
     ASSERT_TRUE(terminal.wait_for("[exit 0, terminal cooked]", &rows)) << joined(rows);
 }
 

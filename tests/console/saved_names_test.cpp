@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/memory_files.h"
 #include "temporary_folder.h"
 
 namespace pralo {
@@ -65,6 +66,78 @@ TEST(saved_names_load, a_name_longer_than_a_field_is_cut_to_its_capacity) {
     message_log log;
     load_saved_names(fields, path, log);
     EXPECT_EQ(fields.source_name, std::string(name_capacity, 'n'));
+}
+
+struct save_case {
+    const char* output;
+    const char* saved;
+};
+
+class saved_names_save : public ::testing::TestWithParam<save_case> {};
+
+TEST_P(saved_names_save, writes_the_names_and_an_output_name_only_when_kept) {
+    memory_files files;
+    files.add("pralo.dat", "1 old\n");
+    field_texts fields;
+    fields.source_name = "a.txt";
+    fields.template_name = "b.tpl";
+    fields.output_name = GetParam().output;
+    message_log log;
+    EXPECT_TRUE(save_saved_names(fields, "pralo.dat", files, log));
+    EXPECT_EQ(files.content("pralo.dat"), GetParam().saved);
+    EXPECT_EQ(files.names(), std::vector<std::string>{"pralo.dat"});
+    EXPECT_TRUE(log.messages.empty());
+}
+
+void PrintTo(const save_case& c, std::ostream* out) {
+    *out << "output \"" << c.output << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, saved_names_save,
+                         ::testing::Values(save_case{"c.out", "1 a.txt\n2 b.tpl\n3 c.out\n"},
+                                           save_case{"", "1 a.txt\n2 b.tpl\n"},
+                                           save_case{"\\pralo1.tmp", "1 a.txt\n2 b.tpl\n"},
+                                           save_case{"src/\\pralo1.tmp", "1 a.txt\n2 b.tpl\n"}));
+
+TEST(saved_names_save, a_failed_write_keeps_the_old_file_whole) {
+    memory_files files;
+    files.add("pralo.dat", "1 old.c\n2 old.tpl\n");
+    files.fail_writes_after(".new", 3);
+    field_texts fields;
+    fields.source_name = "new.c";
+    message_log log;
+    EXPECT_FALSE(save_saved_names(fields, "pralo.dat", files, log));
+    EXPECT_EQ(files.content("pralo.dat"), "1 old.c\n2 old.tpl\n");
+    EXPECT_EQ(files.names(), std::vector<std::string>{"pralo.dat"});
+    EXPECT_EQ(log.messages, std::vector<std::string>{"Unable to save filename configuration"});
+}
+
+TEST(saved_names_save, what_is_saved_loads_again_from_disk) {
+    temporary_folder folder;
+    disk_files files;
+    field_texts fields;
+    fields.source_name = "s.c";
+    fields.template_name = "t.tpl";
+    fields.output_name = "o.c";
+    message_log log;
+    ASSERT_TRUE(save_saved_names(fields, folder.file("pralo.dat"), files, log));
+    field_texts loaded;
+    EXPECT_TRUE(load_saved_names(loaded, folder.file("pralo.dat"), log));
+    EXPECT_EQ(loaded.source_name, "s.c");
+    EXPECT_EQ(loaded.template_name, "t.tpl");
+    EXPECT_EQ(loaded.output_name, "o.c");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(saved_names_save, a_directory_that_cannot_be_written_is_reported) {
+    temporary_folder folder;
+    disk_files files;
+    field_texts fields;
+    message_log log;
+    EXPECT_FALSE(save_saved_names(fields, folder.file("missing/pralo.dat"), files, log));
+    EXPECT_EQ(log.messages, std::vector<std::string>{"Unable to save filename configuration"});
 }
 
 }  // namespace
