@@ -11,7 +11,7 @@ namespace pralo {
 namespace {
 
 constexpr std::size_t column_width = 13;
-constexpr std::size_t names_per_row = 5;
+constexpr std::size_t columns_per_row = 5;
 constexpr std::size_t rows_per_page = 7;
 // A longer message fills the area's row and scrolls it once more.
 constexpr std::size_t widest_row = 75;
@@ -34,11 +34,6 @@ int wait_key(console_context& console) {
         console.keys.get_key();
     }
     return code;
-}
-
-std::string padded_name(const std::string& name) {
-    std::size_t columns = (name.size() / column_width + 1) * column_width;
-    return name + std::string(columns - name.size(), ' ');
 }
 
 bool copy_content(byte_source& from, writable_file& to) {
@@ -86,7 +81,9 @@ void show_pieces(console_context& console, byte_source& file) {
             if (wait_key(console) == key::escape) {
                 return;
             }
-            say(console, "");
+            // An empty message would neither write nor scroll with wrapping off, and the
+            // next piece would be written over the prompt.
+            say(console, std::string(message_area.right - message_area.left + 1, ' '));
         }
     }
 }
@@ -96,27 +93,28 @@ void show_pieces(console_context& console, byte_source& file) {
 std::vector<std::string> directory_rows(const std::vector<std::string>& names) {
     std::vector<std::string> rows;
     std::string row;
-    std::size_t in_row = 0;
+    std::size_t columns = 0;
     auto end_row = [&] {
-        if (in_row > 0) {
+        if (columns > 0) {
             rows.push_back(row.substr(0, widest_row));
         }
         row.clear();
-        in_row = 0;
+        columns = 0;
     };
     for (const std::string& name : names) {
-        if (name.size() > widest_row) {
+        std::size_t span = name.size() / column_width + 1;
+        if (span > columns_per_row) {
             end_row();
             for (std::size_t at = 0; at < name.size(); at += widest_row) {
                 rows.push_back(name.substr(at, widest_row));
             }
             continue;
         }
-        if (in_row == names_per_row || row.size() + name.size() > widest_row) {
+        if (columns + span > columns_per_row) {
             end_row();
         }
-        row += padded_name(name);
-        ++in_row;
+        row += name + std::string(span * column_width - name.size(), ' ');
+        columns += span;
     }
     end_row();
     return rows;

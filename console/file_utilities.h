@@ -14,9 +14,9 @@ void copy_file(console_context& console);
 void delete_file(console_context& console);
 void view_file(console_context& console);
 
-// The rows of a directory list: names in columns of 13, up to five to a row, a longer name
-// taking the columns it needs, no row wider than the message area can show without
-// scrolling; a name too long for one row fills rows of its own.
+// The rows of a directory list: names in five columns of 13, a longer name taking the
+// columns it needs; a name longer than five columns fills rows of its own, none wider than
+// the message area can show without scrolling.
 std::vector<std::string> directory_rows(const std::vector<std::string>& names);
 
 }  // namespace pralo
