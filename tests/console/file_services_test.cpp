@@ -1,0 +1,116 @@
+#include "console/file_services.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "temporary_folder.h"
+
+namespace pralo {
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class disk_files_test : public ::testing::Test {
+  protected:
+    temporary_folder folder;
+    disk_files files;
+};
+
+TEST_F(disk_files_test, rename_new_never_replaces_a_file) {
+    std::string from = folder.write("a", "one");
+    std::string to = folder.write("b", "two");
+    EXPECT_FALSE(files.rename_new(from, to));
+    EXPECT_EQ(read_all(from), "one");
+    EXPECT_EQ(read_all(to), "two");
+    std::string free_name = folder.file("c");
+    EXPECT_TRUE(files.rename_new(from, free_name));
+    EXPECT_FALSE(files.exists(from));
+    EXPECT_EQ(read_all(free_name), "one");
+}
+
+TEST_F(disk_files_test, a_new_only_file_is_private_and_never_an_existing_name_or_link) {
+    std::string taken = folder.write("taken", "kept");
+    create_result result = files.create(taken, create_mode::new_only);
+    EXPECT_FALSE(result.file);
+    EXPECT_TRUE(result.name_taken);
+    EXPECT_EQ(read_all(taken), "kept");
+
+    std::string link = folder.file("link");
+    ASSERT_EQ(::symlink(folder.file("target").c_str(), link.c_str()), 0);
+    EXPECT_FALSE(files.create(link, create_mode::new_only).file);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("target")));
+
+    std::string fresh = folder.file("fresh");
+    result = files.create(fresh, create_mode::new_only);
+    ASSERT_TRUE(result.file);
+    EXPECT_TRUE(result.file->write("new"));
+    EXPECT_TRUE(result.file->close());
+    EXPECT_EQ(read_all(fresh), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+}
+
+TEST_F(disk_files_test, replacing_content_empties_an_existing_file) {
+    std::string name = folder.write("out", "old content");
+    create_result result = files.create(name, create_mode::replace_content);
+    ASSERT_TRUE(result.file);
+    EXPECT_TRUE(result.file->write("x"));
+    EXPECT_TRUE(result.file->close());
+    EXPECT_EQ(read_all(name), "x");
+}
+
+TEST_F(disk_files_test, a_directory_is_not_opened_for_reading) {
+    std::filesystem::create_directory(folder.file("sub"));
+    EXPECT_TRUE(files.exists(folder.file("sub")));
+    EXPECT_FALSE(files.open_read(folder.file("sub")));
+    EXPECT_FALSE(files.open_read(folder.file("missing")));
+    EXPECT_TRUE(files.open_read(folder.write("a", "x")));
+}
+
+TEST_F(disk_files_test, same_file_follows_links) {
+    std::string name = folder.write("a", "x");
+    std::string link = folder.file("l");
+    ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(files.same_file(name, link));
+    EXPECT_FALSE(files.same_file(name, folder.write("b", "x")));
+    EXPECT_FALSE(files.same_file(name, folder.file("missing")));
+}
+
+TEST_F(disk_files_test, normal_files_are_regular_files_without_a_leading_dot) {
+    folder.write("a.txt", "");
+    folder.write("b", "");
+    folder.write(".hidden", "");
+    std::filesystem::create_directory(folder.file("dir"));
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::optional<std::vector<std::string>> names = files.normal_files();
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.txt", "b"}));
+}
+
+TEST_F(disk_files_test, create_unique_makes_a_new_name_beside_the_prefix) {
+    std::string first;
+    std::string second;
+    create_result one = create_unique(files, folder.file("\\pralo"), ".tmp", first);
+    create_result two = create_unique(files, folder.file("\\pralo"), ".tmp", second);
+    ASSERT_TRUE(one.file);
+    ASSERT_TRUE(two.file);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.starts_with(folder.file("\\pralo")));
+    EXPECT_TRUE(first.ends_with(".tmp"));
+    EXPECT_TRUE(std::filesystem::exists(first));
+}
+
+}  // namespace
+}  // namespace pralo
