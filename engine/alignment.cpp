@@ -12,9 +12,6 @@ std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - 
 // before whichever of the two stands further left.
 void formatter::align_token(std::size_t prefix_length) {
     std::string_view token = scan_.token();
-    if (!align_starts_.contains(token[0])) {
-        return;
-    }
     if (align_buffer_.find(token) != std::string::npos) {
         return;
     }
@@ -24,13 +21,12 @@ void formatter::align_token(std::size_t prefix_length) {
     }
     align_buffer_.push_back(' ');
     align_buffer_.append(token);
-    std::size_t start = scan_.token_start();
-    std::size_t column = prefix_length + start;
-    auto range = static_cast<std::uint16_t>(entry->range);
-
     if (held_line.find(token) == std::string::npos) {
         return;
     }
+    std::size_t start = scan_.token_start();
+    std::size_t column = prefix_length + start;
+    auto range = static_cast<std::uint16_t>(entry->range);
     held_scan_.start(promotion::after_every_token);
     while (held_scan_.next(held_line)) {
         bool partner = held_scan_.processed() && held_scan_.token() == token;
@@ -43,7 +39,9 @@ void formatter::align_token(std::size_t prefix_length) {
             std::size_t blanks = held_column - column;
             work_line.insert(start, blanks, ' ');
             scan_.position += blanks;
-        } else if (column > held_column) {
+            return;
+        }
+        if (column > held_column) {
             held_line.insert(held_column, column - held_column, ' ');
         }
         return;

@@ -10,11 +10,11 @@ std::int16_t formatter::line_indentation() const {
     return static_cast<std::int16_t>(total + current_indent);
 }
 
-// Whether some alignment token occurs in the line at all; when none does, the tokens after
-// the first need not be looked at.
-bool formatter::may_align() const {
+// Whether some alignment token occurs in the line from `from` on; when none does, the
+// tokens there need not be looked at.
+bool formatter::may_align(std::size_t from) const {
     for (const align_entry& entry : rules_.align_list) {
-        if (work_line.find(entry.text) != std::string::npos) {
+        if (work_line.find(entry.text, from) != std::string::npos) {
             return true;
         }
     }
@@ -25,7 +25,7 @@ void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     bool first_token = true;
-    bool aligning = may_align();
+    bool aligning = may_align(0);
     while (scan_.next(work_line)) {
         if (!scan_.processed()) {
             continue;
@@ -40,7 +40,10 @@ void formatter::build_line() {
         if (!aligning) {
             break;
         }
-        align_token(prefix_length);
+        if (align_starts_.contains(scan_.token()[0])) {
+            align_token(prefix_length);
+            aligning = may_align(scan_.position);
+        }
         scan_.finish_token();
     }
     if (work_line.empty()) {

@@ -44,8 +44,27 @@ public:
         return 0;
     }
 
+    // The end of a word that goes on at `at`: the next position where a delimiter matches,
+    // or the end of the line.
+    std::size_t word_end(std::string_view line, std::size_t at) const {
+        for (;;) {
+            while (at < line.size() && (class_of(line[at]) & any_delimiter) == 0) {
+                ++at;
+            }
+            if (at >= line.size() || delimiter_length(line, at) > 0) {
+                return at;
+            }
+            ++at;
+        }
+    }
+
 private:
-    enum : std::uint8_t { white_space = 1, single_delimiter = 2, longer_delimiter = 4 };
+    enum : std::uint8_t {
+        white_space = 1,
+        single_delimiter = 2,
+        longer_delimiter = 4,
+        any_delimiter = single_delimiter | longer_delimiter,
+    };
     std::uint8_t class_of(char c) const { return classes_[static_cast<unsigned char>(c)]; }
 
     const delimiter_table& table_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/first_bytes.h"
+#include "engine/keyword_filter.h"
 #include "engine/output.h"
 #include "engine/run_console.h"
 #include "engine/token_scan.h"
@@ -61,8 +63,9 @@ public:
     std::int32_t source_line_number = 0;
 
 private:
+    bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
-    bool may_align() const;
+    bool may_align(std::size_t from) const;
     void align_token(std::size_t prefix_length);
     void break_before(std::uint16_t actions);
     void join_to_held_line();
@@ -73,6 +76,7 @@ private:
     run_console& console_;
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
+    keyword_filter keywords_;
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
     std::string align_buffer_;

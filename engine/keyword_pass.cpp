@@ -19,39 +19,53 @@ bool has(std::uint16_t actions, std::uint16_t bits) { return (actions & bits) !=
 }  // namespace
 
 void formatter::keyword_pass() {
+    if (keywords_.empty()) {
+        return;
+    }
     scan_.start(promotion::after_every_token);
     bool first_token = true;
     while (scan_.next(work_line)) {
         if (scan_.processed()) {
-            if (const keyword_entry* keyword = rules_.find_keyword(scan_.token())) {
-                std::uint16_t actions = chosen_actions(*keyword, first_token);
-                if (has(actions, action_cr | action_cb) && !first_token) {
-                    break_before(actions);
-                    return;
-                }
-                if (has(actions, action_rs)) {
-                    current_indent = 0;
-                }
-                if (has(actions, action_continue)) {
-                    continuation_flag = true;
-                }
-                if (has(actions, action_outdent)) {
-                    outdent_flag = true;
-                }
-                block_indent(scan_.token(), first_token);
-                if (has(actions, action_ca) && first_token) {
-                    join_to_held_line();
-                } else if (has(actions, action_ca | action_cr) &&
-                           first_nonblank(std::string_view(work_line).substr(scan_.position)) >= 0) {
-                    carry_rest.assign(work_line, scan_.position);
-                    work_line.resize(scan_.position);
-                    return;
-                }
+            std::string_view token = scan_.token();
+            const keyword_entry* keyword =
+                keywords_.may_match(token) ? rules_.find_keyword(token) : nullptr;
+            if (keyword != nullptr && act_on_keyword(*keyword, first_token)) {
+                return;
             }
             first_token = false;
         }
         scan_.finish_token();
     }
+}
+
+// Carries out a keyword's actions; true when the line was split, which ends the pass.
+bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
+    std::uint16_t actions = chosen_actions(keyword, first_token);
+    if (has(actions, action_cr | action_cb) && !first_token) {
+        break_before(actions);
+        return true;
+    }
+    if (has(actions, action_rs)) {
+        current_indent = 0;
+    }
+    if (has(actions, action_continue)) {
+        continuation_flag = true;
+    }
+    if (has(actions, action_outdent)) {
+        outdent_flag = true;
+    }
+    block_indent(scan_.token(), first_token);
+    if (has(actions, action_ca) && first_token) {
+        join_to_held_line();
+        return false;
+    }
+    std::string_view rest = std::string_view(work_line).substr(scan_.position);
+    if (has(actions, action_ca | action_cr) && first_nonblank(rest) >= 0) {
+        carry_rest.assign(rest);
+        work_line.resize(scan_.position);
+        return true;
+    }
+    return false;
 }
 
 // The keyword and what follows go to the carry slots; the blanks before it stay behind.

@@ -12,6 +12,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       console_(console),
       scan_(rules),
       held_scan_(rules),
+      keywords_(rules),
       write_held_line_(first == first_emission::written) {
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);

@@ -67,9 +67,7 @@ private:
         if (length > 0) {
             end += static_cast<std::size_t>(length);
         } else {
-            do {
-                ++end;
-            } while (end < line.size() && classes_.delimiter_length(line, end) == 0);
+            end = classes_.word_end(line, start + 1);
         }
         token_ = line.substr(start, end - start);
         position = end;

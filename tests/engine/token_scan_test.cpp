@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "rules/scan.h"
 
 namespace pralo {
 namespace {
@@ -43,6 +44,38 @@ TEST(token_scan, skips_quoted_strings_and_the_inside_of_comments) {
         EXPECT_EQ(processed_tokens(rules, c.line, promotion::after_processed_token),
                   c.processed_token)
             << c.line;
+    }
+}
+
+TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
+    format_rules rules;
+    rules.delimiters.reset();
+    for (const char* delimiter : {"(", "(*", ":=", ":", "=", "*)", "\t"}) {
+        rules.delimiters.add(delimiter);
+    }
+    std::uint32_t seed = 12345;
+    auto next_random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const std::string alphabet = "ab(*):= \t\x01\xE9";
+    for (int round = 0; round < 2000; ++round) {
+        std::string line;
+        for (unsigned length = next_random() % 24; length > 0; --length) {
+            line += alphabet[next_random() % alphabet.size()];
+        }
+        token_scan scan(rules);
+        scan.start(promotion::after_every_token);
+        std::size_t position = 0;
+        std::string_view expected;
+        while (next_token(rules.delimiters, line, position, expected) >= 0) {
+            ASSERT_TRUE(scan.next(line)) << line;
+            EXPECT_EQ(scan.token(), expected) << line;
+            EXPECT_EQ(scan.position, position) << line;
+            scan.finish_token();
+        }
+        EXPECT_FALSE(scan.next(line)) << line;
+        EXPECT_EQ(scan.position, position) << line;
     }
 }
 
