@@ -190,6 +190,9 @@ TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved)
     ASSERT_TRUE(terminal.started());
     std::vector<std::string> rows;
     ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("F1");
+    ASSERT_TRUE(terminal.wait_for("run.sh ", &rows)) << joined(rows);
+    EXPECT_NE(rows[23].find("c.tpl "), std::string::npos) << joined(rows);
     terminal.send_keys("prog.x BSpace c Tab c.tpl Tab out.c Down Down Down 7 7 Escape");
     ASSERT_TRUE(terminal.wait_for("Start Indent out of range", &rows)) << joined(rows);
     EXPECT_NE(rows[4].find("Source   File : prog.c "), std::string::npos);
