@@ -16,9 +16,15 @@ public:
     // The "%4d : %s" text of each line written while formatting is on and in range; called
     // only when wants_echo() says so, since building the text costs time on every line.
     virtual void echo(std::string_view /*text*/) {}
-    virtual bool wants_echo() const { return false; }
+    virtual bool wants_echo() const { return true; }
     // After the last line has been written, before the summary line.
     virtual void finished(double /*elapsed_seconds*/) {}
+};
+
+// A console that shows nothing and so spares the run the echo texts.
+class silent_console : public run_console {
+public:
+    bool wants_echo() const override { return false; }
 };
 
 }  // namespace pralo

@@ -52,5 +52,21 @@ TEST(emit_held_line, echoes_a_line_before_its_comment_is_placed) {
     EXPECT_EQ(output, "a;     /* k */\n");
 }
 
+TEST(emit_held_line, builds_no_echo_for_a_console_that_wants_none) {
+    class counting_console : public silent_console {
+    public:
+        void echo(std::string_view) override { ++echoes; }
+        int echoes = 0;
+    } console;
+    format_rules rules = rules_from(c_like);
+    string_source source("a\nb\n");
+    text_reader reader(source);
+    string_sink out;
+    fixed_clock clock;
+    format_source(rules, reader, 4, out, {}, console, clock);
+    EXPECT_EQ(console.echoes, 0);
+    EXPECT_NE(out.text.find("\na\nb\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pralo

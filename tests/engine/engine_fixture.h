@@ -61,7 +61,6 @@ public:
         return static_cast<int>(percents.size()) == interrupt_at_line;
     }
     void echo(std::string_view text) override { echoes.emplace_back(text); }
-    bool wants_echo() const override { return true; }
     void finished(double elapsed_seconds) override { finished_after.push_back(elapsed_seconds); }
 
     int interrupt_at_line = -1;
