@@ -85,11 +85,13 @@ std::unique_ptr<byte_source> disk_files::open_read(const std::string& name) {
 create_result disk_files::create(const std::string& name, create_mode mode) {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     mode_t permissions = 0666;
-    if (mode == create_mode::new_only) {
-        flags |= O_EXCL | O_NOFOLLOW;
-        permissions = 0600;
-    } else {
+    if (mode == create_mode::replace_content) {
         flags |= O_TRUNC;
+    } else {
+        flags |= O_EXCL | O_NOFOLLOW;
+    }
+    if (mode == create_mode::new_only) {
+        permissions = 0600;
     }
     int descriptor = ::open(name.c_str(), flags, permissions);
     if (descriptor < 0) {

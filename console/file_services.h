@@ -25,11 +25,13 @@ enum class create_mode {
     replace_content,
     // Only a file that does not exist yet, never through a symbolic link, for its owner only.
     new_only,
+    // Only a file that does not exist yet, with the usual permissions.
+    new_shared,
 };
 
 struct create_result {
     std::unique_ptr<writable_file> file;
-    // Set when new_only failed because the name is taken.
+    // Set when a new file could not be made because the name is taken.
     bool name_taken = false;
 };
 

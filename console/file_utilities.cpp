@@ -171,7 +171,7 @@ void copy_file(console_context& console) {
         say(console, "Can not open file: " + from);
         return;
     }
-    create_result target = console.files.create(to, create_mode::new_only);
+    create_result target = console.files.create(to, create_mode::new_shared);
     if (!target.file) {
         say(console, target.name_taken ? "File already exist !" : "Can not create file: " + to);
         return;

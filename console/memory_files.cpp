@@ -56,7 +56,7 @@ std::unique_ptr<byte_source> memory_files::open_read(const std::string& name) {
 }
 
 create_result memory_files::create(const std::string& name, create_mode mode) {
-    if (mode == create_mode::new_only && exists(name)) {
+    if (mode != create_mode::replace_content && exists(name)) {
         return create_result{nullptr, true};
     }
     if (refused_create_.count(name) > 0) {

@@ -59,6 +59,19 @@ TEST_F(disk_files_test, a_new_only_file_is_private_and_never_an_existing_name_or
     EXPECT_EQ(status.st_mode & 0777, 0600U);
 }
 
+TEST_F(disk_files_test, a_new_shared_file_has_the_usual_permissions_but_never_replaces) {
+    std::string taken = folder.write("taken", "kept");
+    EXPECT_TRUE(files.create(taken, create_mode::new_shared).name_taken);
+    EXPECT_EQ(read_all(taken), "kept");
+    mode_t mask = ::umask(022);
+    create_result result = files.create(folder.file("copy"), create_mode::new_shared);
+    ::umask(mask);
+    ASSERT_TRUE(result.file);
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.file("copy").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644U);
+}
+
 TEST_F(disk_files_test, replacing_content_empties_an_existing_file) {
     std::string name = folder.write("out", "old content");
     create_result result = files.create(name, create_mode::replace_content);
