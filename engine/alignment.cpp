@@ -4,7 +4,9 @@ namespace pralo {
 
 namespace {
 
-std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
+std::size_t distance(std::size_t a, std::size_t b) {
+    return a > b ? a - b : b - a;
+}
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace pralo {
 
 class byte_classes {
-public:
+  public:
     explicit byte_classes(const delimiter_table& table) : table_(table) {
         std::array<bool, 256> seen{};
         for (const std::string& entry : table.entries()) {
@@ -58,7 +58,7 @@ public:
         }
     }
 
-private:
+  private:
     enum : std::uint8_t {
         white_space = 1,
         single_delimiter = 2,

@@ -9,7 +9,7 @@
 namespace pralo {
 
 class first_bytes {
-public:
+  public:
     template <typename texts>
     void add_all(const texts& list) {
         for (std::string_view text : list) {
@@ -30,7 +30,7 @@ public:
     }
     bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
 
-private:
+  private:
     std::array<bool, 256> set_{};
 };
 

@@ -19,7 +19,7 @@ namespace pralo {
 enum class first_emission { written, left_out };
 
 class formatter {
-public:
+  public:
     formatter(const format_rules& rules, line_writer& out, run_console& console,
               std::int16_t start_indent, first_emission first = first_emission::written);
 
@@ -62,7 +62,7 @@ public:
     bool leading_comment = false;
     std::int32_t source_line_number = 0;
 
-private:
+  private:
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
     bool may_align(std::size_t from) const;

@@ -11,7 +11,7 @@
 namespace pralo {
 
 class keyword_filter {
-public:
+  public:
     explicit keyword_filter(const format_rules& rules) {
         for (const auto& bucket : rules.keyword_table) {
             for (const keyword_entry& entry : bucket) {
@@ -30,7 +30,7 @@ public:
         return (lengths_[static_cast<unsigned char>(token[0])] & bit(token.size())) != 0;
     }
 
-private:
+  private:
     // Lengths of 63 and more share the top bit.
     static std::uint64_t bit(std::size_t length) {
         return std::uint64_t{1} << (length < 63 ? length : 63);

@@ -5,7 +5,9 @@ namespace pralo {
 
 namespace {
 
-std::int16_t add16(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a + b); }
+std::int16_t add16(std::int16_t a, std::int16_t b) {
+    return static_cast<std::int16_t>(a + b);
+}
 
 std::uint16_t chosen_actions(const keyword_entry& keyword, bool first_token) {
     if (first_token && (keyword.actions & action_first_on_line) != 0) {
@@ -14,7 +16,9 @@ std::uint16_t chosen_actions(const keyword_entry& keyword, bool first_token) {
     return keyword.actions;
 }
 
-bool has(std::uint16_t actions, std::uint16_t bits) { return (actions & bits) != 0; }
+bool has(std::uint16_t actions, std::uint16_t bits) {
+    return (actions & bits) != 0;
+}
 
 }  // namespace
 

@@ -8,14 +8,14 @@
 namespace pralo {
 
 class output_sink {
-public:
+  public:
     virtual ~output_sink() = default;
     // False when the bytes could not all be written.
     virtual bool write(std::string_view bytes) = 0;
 };
 
 class string_sink : public output_sink {
-public:
+  public:
     bool write(std::string_view bytes) override {
         text.append(bytes);
         return true;
@@ -25,11 +25,11 @@ public:
 
 // Writes to an open file descriptor; does not close it.
 class descriptor_sink : public output_sink {
-public:
+  public:
     explicit descriptor_sink(int descriptor) : descriptor_(descriptor) {}
     bool write(std::string_view bytes) override;
 
-private:
+  private:
     int descriptor_;
 };
 
@@ -38,7 +38,7 @@ enum class line_end { lf, crlf };
 // Collects output lines and hands them to the sink in large pieces. After the first failed
 // write it drops everything and reports failed().
 class line_writer {
-public:
+  public:
     explicit line_writer(output_sink& sink) : sink_(sink) { buffer_.reserve(capacity); }
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
@@ -48,7 +48,7 @@ public:
     bool flush();
     bool failed() const { return failed_; }
 
-private:
+  private:
     static constexpr std::size_t capacity = 1 << 16;
     void flush_when_full() {
         if (buffer_.size() >= capacity) {

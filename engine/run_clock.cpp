@@ -1,8 +1,8 @@
 #include "engine/run_clock.h"
 
-#include <array>
 #include <time.h>
 
+#include <array>
 #include <cstdio>
 
 namespace pralo {
@@ -34,6 +34,8 @@ double system_clock::now() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
-std::string system_clock::time_text() { return calendar_text(std::time(nullptr)); }
+std::string system_clock::time_text() {
+    return calendar_text(std::time(nullptr));
+}
 
 }  // namespace pralo

@@ -7,7 +7,7 @@
 namespace pralo {
 
 class run_clock {
-public:
+  public:
     virtual ~run_clock() = default;
     // Seconds on a clock that only moves forward.
     virtual double now() = 0;
@@ -20,21 +20,21 @@ public:
 std::string calendar_text(std::time_t time);
 
 class system_clock : public run_clock {
-public:
+  public:
     double now() override;
     std::string time_text() override;
 };
 
 // A clock that only moves when told to.
 class fixed_clock : public run_clock {
-public:
+  public:
     explicit fixed_clock(std::string text = "Tue Jan 01 00:00:00 1970") : text_(std::move(text)) {}
     double now() override { return seconds; }
     std::string time_text() override { return text_; }
 
     double seconds = 0;
 
-private:
+  private:
     std::string text_;
 };
 

@@ -7,7 +7,7 @@ namespace pralo {
 
 // Every call does nothing unless a console overrides it; a run without a screen uses it as is.
 class run_console {
-public:
+  public:
     virtual ~run_console() = default;
     // Once per line read from the source.
     virtual void progress(double /*percent*/, double /*elapsed_seconds*/) {}
@@ -23,7 +23,7 @@ public:
 
 // A console that shows nothing and so spares the run the echo texts.
 class silent_console : public run_console {
-public:
+  public:
     bool wants_echo() const override { return false; }
 };
 

@@ -15,7 +15,7 @@ namespace pralo {
 enum class promotion { after_every_token, after_processed_token };
 
 class token_scan {
-public:
+  public:
     explicit token_scan(const format_rules& rules);
 
     void start(promotion when) {
@@ -60,7 +60,7 @@ public:
 
     std::size_t position = 0;
 
-private:
+  private:
     void cut_token(std::string_view line, std::size_t start) {
         std::size_t end = start;
         int length = classes_.delimiter_length(line, start);

@@ -28,7 +28,7 @@ const std::string c_like = "DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nbeg
 
 TEST(emit_held_line, echoes_each_line_one_late_with_the_number_before) {
     std::vector<std::string> expected = {"   0 :  ", "   0 : a; ", "   0 : begin",
-                                         "   1 : b",  "   2 :  ",   "   2 : c"};
+                                         "   1 : b", "   2 :  ",   "   2 : c"};
     EXPECT_EQ(echoes_of(c_like, "a; begin b\n\nc\n", {}), expected);
 }
 
@@ -54,7 +54,7 @@ TEST(emit_held_line, echoes_a_line_before_its_comment_is_placed) {
 
 TEST(emit_held_line, builds_no_echo_for_a_console_that_wants_none) {
     class counting_console : public silent_console {
-    public:
+      public:
         void echo(std::string_view) override { ++echoes; }
         int echoes = 0;
     } console;

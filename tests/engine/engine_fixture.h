@@ -52,7 +52,7 @@ inline void expect_formats(const std::string& template_text, const std::vector<s
 
 // Keeps what a run shows, and asks for an interrupt at a chosen source line.
 class recording_console : public run_console {
-public:
+  public:
     void progress(double percent, double elapsed_seconds) override {
         percents.push_back(percent);
         elapsed.push_back(elapsed_seconds);

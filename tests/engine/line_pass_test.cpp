@@ -13,10 +13,9 @@ using testing::rules_from;
 const std::string c_like = "DELIMITERS:\n; \"\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nbegin CR\n\n";
 
 TEST(line_pass, copies_lines_unchanged_while_formatting_is_off) {
-    expect_formats(c_like,
-                   {"  x = 1; /*- off */", "\tkeep   this  ", "    begin x", "  /*+ on */  ",
-                    "   y"},
-                   {"x = 1; /*- off */", "\tkeep   this  ", "    begin x", "  /*+ on */  ", "y"});
+    expect_formats(
+        c_like, {"  x = 1; /*- off */", "\tkeep   this  ", "    begin x", "  /*+ on */  ", "   y"},
+        {"x = 1; /*- off */", "\tkeep   this  ", "    begin x", "  /*+ on */  ", "y"});
 }
 
 TEST(line_pass, lets_the_later_open_token_of_the_list_decide_the_switch) {
@@ -30,8 +29,8 @@ TEST(line_pass, lets_the_later_open_token_of_the_list_decide_the_switch) {
 TEST(line_pass, writes_the_carried_parts_of_a_line_that_switched_off_as_carried) {
     run_settings settings;
     settings.start_indent = 4;
-    expect_formats(c_like, {"x; begin /*- */ y", "   z"},
-                   {"    x; ", "begin", "/*- */ y", "   z"}, settings);
+    expect_formats(c_like, {"x; begin /*- */ y", "   z"}, {"    x; ", "begin", "/*- */ y", "   z"},
+                   settings);
 }
 
 TEST(line_pass, formats_only_the_lines_in_range) {

@@ -42,7 +42,7 @@ TEST(descriptor_sink, writes_every_byte_and_reports_a_full_device) {
 
 TEST(line_writer, drops_everything_after_a_failed_write) {
     class refusing : public output_sink {
-    public:
+      public:
         bool write(std::string_view) override {
             ++calls;
             return false;

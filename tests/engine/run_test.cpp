@@ -19,14 +19,14 @@ const std::string c_like = "DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nbeg
 
 // A console whose clock moves three seconds for every line read.
 class ticking_console : public recording_console {
-public:
+  public:
     explicit ticking_console(fixed_clock& clock) : clock_(clock) {}
     void progress(double percent, double elapsed_seconds) override {
         recording_console::progress(percent, elapsed_seconds);
         clock_.seconds += 3;
     }
 
-private:
+  private:
     fixed_clock& clock_;
 };
 
@@ -79,8 +79,7 @@ const std::string header =
 
 TEST(format_source, frames_the_lines_with_the_header_block_and_the_summary_line) {
     run_outcome outcome = run(c_like, "  a\nb\n", named_settings());
-    EXPECT_EQ(outcome.output,
-              header + "\na\nb\n/* Time required for formatting: 6 Seconds */\n");
+    EXPECT_EQ(outcome.output, header + "\na\nb\n/* Time required for formatting: 6 Seconds */\n");
     EXPECT_EQ(outcome.report.result, run_result::done);
     EXPECT_EQ(outcome.report.elapsed_seconds, 6);
     EXPECT_EQ(outcome.report.source_lines, 2);
@@ -106,7 +105,8 @@ TEST(format_source, ends_after_a_last_line_without_a_line_end_and_its_carried_pa
 
 TEST(format_source, ends_every_line_in_cr_lf_when_the_first_line_does) {
     run_outcome outcome = run(c_like, "  a\r\nb\nc begin d\r\n", named_settings());
-    std::string expected = header + "\na\nb\nc \nbegin\nd\n/* Time required for formatting: 9 Seconds */\n";
+    std::string expected =
+        header + "\na\nb\nc \nbegin\nd\n/* Time required for formatting: 9 Seconds */\n";
     std::string with_cr;
     for (char c : expected) {
         with_cr += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -149,7 +149,7 @@ TEST(format_source, stops_at_an_interrupt_and_keeps_what_was_written) {
 
 // Gives its text, then fails.
 class failing_after_source : public byte_source {
-public:
+  public:
     explicit failing_after_source(std::string text) : text_(std::move(text)) {}
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
         if (done_) {
@@ -161,7 +161,7 @@ public:
         return static_cast<std::ptrdiff_t>(count);
     }
 
-private:
+  private:
     std::string text_;
     bool done_ = false;
 };
@@ -175,7 +175,7 @@ TEST(format_source, stops_without_last_line_and_summary_on_a_read_error) {
 
 // Accepts a number of writes, then refuses every one.
 class refusing_sink : public output_sink {
-public:
+  public:
     explicit refusing_sink(int accepted) : accepted_(accepted) {}
     bool write(std::string_view bytes) override {
         if (accepted_-- <= 0) {
@@ -186,7 +186,7 @@ public:
     }
     std::string text;
 
-private:
+  private:
     int accepted_;
 };
 
@@ -258,8 +258,8 @@ const std::vector<std::string> formatted_c = {
 TEST(format_source, formats_a_c_like_text_and_leaves_the_result_as_it_is) {
     expect_formats(realistic_c,
                    {"int main(void) {", "int a = 1; /* one */", "     int bbbb = 2;",
-                    "if (a) { call(a, \"{ text }\");", "} else {", "b = a &&", "bbbb;",
-                    "      }", "return b;", "}"},
+                    "if (a) { call(a, \"{ text }\");", "} else {", "b = a &&", "bbbb;", "      }",
+                    "return b;", "}"},
                    formatted_c);
     expect_formats(realistic_c, formatted_c, formatted_c);
 }

@@ -28,8 +28,7 @@ struct scan_case {
 };
 
 TEST(token_scan, skips_quoted_strings_and_the_inside_of_comments) {
-    format_rules rules =
-        testing::rules_from("DELIMITERS:\n; \" '\n\nCOMMENTS:\n/* */ (* *)\n");
+    format_rules rules = testing::rules_from("DELIMITERS:\n; \" '\n\nCOMMENTS:\n/* */ (* *)\n");
     for (const scan_case& c : std::vector<scan_case>{
              {"a /* b */ c", "[a][/*][*/][c]", "[a][/*][*/][c]"},
              {"a \"b c\" d", "[a][\"][d]", "[a][\"][d]"},
