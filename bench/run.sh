@@ -37,7 +37,7 @@ row() {
 }
 
 echo "Throughput on ${megabytes} MB of C-like text (best of $runs):"
-pralofmt_figures=$(best_of "$out/input-100.c" "$build/pralofmt" -t "$template" --no-header -)
+pralofmt_figures=$(best_of "$out/input-100.c" "$build/pralofmt" -t "$template" --no-header --stop 2147483647 -)
 row "pralofmt" "$pralofmt_figures"
 sed_figures=$(best_of "$out/input-100.c" sed 's/^[[:space:]]*//')
 row "sed 's/^[[:space:]]*//'" "$sed_figures"
@@ -54,7 +54,7 @@ awk -v p="${pralofmt_figures% *}" -v s="${sed_figures% *}" \
     'BEGIN{printf "  pralofmt is %.2f times as fast as sed\n", s/p}'
 
 echo "Peak memory of pralofmt:"
-row "1 MB input" "$(best_of "$out/input-1.c" "$build/pralofmt" -t "$template" --no-header -)" 1
+row "1 MB input" "$(best_of "$out/input-1.c" "$build/pralofmt" -t "$template" --no-header --stop 2147483647 -)" 1
 row "${megabytes} MB input" "$pralofmt_figures"
 
 echo "-j over 64 files ($(( megabytes / 64 > 0 ? megabytes / 64 : 1 )) MB or so each):"
@@ -66,5 +66,5 @@ fi
 cores=$(nproc)
 for jobs in 1 2 4 8 16; do
     [ "$jobs" -le "$cores" ] || break
-    row "-j $jobs" "$(best_of /dev/null "$build/pralofmt" -t "$template" --no-header -j "$jobs" "$out"/files/part-*.c)"
+    row "-j $jobs" "$(best_of /dev/null "$build/pralofmt" -t "$template" --no-header --stop 2147483647 -j "$jobs" "$out"/files/part-*.c)"
 done

@@ -70,7 +70,7 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
     settings.source_name = display_name(file);
     settings.template_name = job.options.template_path;
     settings.modification_time = modification_time;
-    run_console quiet;
+    silent_console quiet;
     system_clock clock;
     run_report report = format_source(job.rules, reader, size, out, settings, quiet, clock);
     switch (report.result) {

@@ -18,7 +18,7 @@ void formatter::echo_held_line() {
 // Writes held_line, which waited one line so that the line after it could still change it,
 // and keeps the current line in its place.
 void formatter::emit_held_line(emission which) {
-    bool shown = formatted_mode() && console_.wants_echo();
+    bool shown = echo_wanted_ && formatted_mode();
     if (shown) {
         echo_held_line();
     }

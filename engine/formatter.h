@@ -84,6 +84,7 @@ class formatter {
     std::string_view comment_token_;
     std::string_view comment_close_;
     bool write_held_line_ = true;
+    bool echo_wanted_;
 };
 
 // Moves the comment of `line` so that the line ends at the comment column.

@@ -13,7 +13,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       scan_(rules),
       held_scan_(rules),
       keywords_(rules),
-      write_held_line_(first == first_emission::written) {
+      write_held_line_(first == first_emission::written),
+      echo_wanted_(console.wants_echo()) {
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }

@@ -56,17 +56,21 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
     if (settings.header) {
         write_header(writer, rules, settings, clock);
     }
+    const bool watched = console.wants_progress();
     for (;;) {
         if (!lines.take_carried_line()) {
             if (!unread_line && !source.read_raw_line()) {
                 break;
             }
             unread_line = false;
-            double elapsed = clock.now() - start_time;
             lines.start_source_line(source.raw_text(), settings.start_line, settings.stop_line);
-            console.progress(percent_of(source.bytes_read(), source_size), elapsed);
-            if (console.interrupt_requested()) {
-                return finish(writer, run_result::interrupted, elapsed, lines.source_line_number);
+            if (watched) {
+                double elapsed = clock.now() - start_time;
+                console.progress(percent_of(source.bytes_read(), source_size), elapsed);
+                if (console.interrupt_requested()) {
+                    return finish(writer, run_result::interrupted, elapsed,
+                                  lines.source_line_number);
+                }
             }
         }
         lines.line_pass();

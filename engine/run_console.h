@@ -9,6 +9,9 @@ namespace pralo {
 class run_console {
   public:
     virtual ~run_console() = default;
+    // Asked once per run: without progress, neither progress() nor interrupt_requested() is
+    // called and the clock is not read for every line.
+    virtual bool wants_progress() const { return true; }
     // Once per line read from the source.
     virtual void progress(double /*percent*/, double /*elapsed_seconds*/) {}
     // Once per line read from the source, after progress(); true ends the run.
@@ -21,9 +24,10 @@ class run_console {
     virtual void finished(double /*elapsed_seconds*/) {}
 };
 
-// A console that shows nothing and so spares the run the echo texts.
+// A console that shows nothing and so spares the run the echo texts and the clock.
 class silent_console : public run_console {
   public:
+    bool wants_progress() const override { return false; }
     bool wants_echo() const override { return false; }
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -105,23 +106,48 @@ std::string_view text_reader::raw_text() const {
     return text;
 }
 
+namespace {
+
+// Byte classes of the normalisation, looked up once per byte on every line read.
+struct normalise_classes {
+    std::array<bool, 256> white{};
+    std::array<bool, 256> trailing{};  // removed at the end of a line: controls and blanks
+    normalise_classes() {
+        for (int c = 0; c < 256; ++c) {
+            auto byte = static_cast<unsigned char>(c);
+            white[byte] = is_white_space(byte);
+            trailing[byte] = is_control_character(byte) || byte == ' ';
+        }
+    }
+};
+
+const normalise_classes classes;
+
+}  // namespace
+
 void normalise_line(std::string_view raw, std::string& line) {
-    int start = first_nonblank(raw);
-    if (start < 0) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+    std::size_t start = 0;
+    while (start < raw.size() && classes.white[bytes[start]]) {
+        ++start;
+    }
+    if (start == raw.size()) {
         line.clear();
         return;
     }
-    std::string_view rest = raw.substr(static_cast<std::size_t>(start));
-    std::size_t last = rest.size();
-    while (last > 0 && (is_control_character(static_cast<unsigned char>(rest[last - 1])) ||
-                        rest[last - 1] == ' ')) {
-        --last;
+    std::size_t end = raw.size();
+    while (end > start && classes.trailing[bytes[end - 1]]) {
+        --end;
     }
-    line.assign(rest.data(), last);
+    if (end == start) {
+        line.clear();
+        return;
+    }
+    line.assign(raw.data() + start, end - start);
+    // Written without branches so that the compiler can do many bytes at once.
     for (char& c : line) {
-        if (is_control_character(static_cast<unsigned char>(c))) {
-            c = ' ';
-        }
+        auto byte = static_cast<unsigned char>(c);
+        c = (byte < 32 || byte == 127) ? ' ' : c;
     }
 }
 
