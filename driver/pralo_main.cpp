@@ -1,9 +1,10 @@
-// The interactive program: the screen, the entry form and the end of the run.
+// The interactive program: the screen, the entry form, the run and its end.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "driver/pralo_program.h"
 
 int main(int argc, char** argv) {
     auto opened = pralo::ncurses_terminal::open();
@@ -23,19 +24,10 @@ int main(int argc, char** argv) {
     }
     pralo::disk_files files;
     pralo::console_context console{session.screen, session.keyboard, files};
-    pralo::form_results results;
-    switch (pralo::entry_form(console, fields, results, pralo::saved_names_file)) {
-        case pralo::form_end::user_interrupt:
-            pralo::abort_run(pralo::user_interrupt);
-        case pralo::form_end::output_failed:
-            pralo::abort_run(pralo::normal_end);
-        case pralo::form_end::complete:
-            break;
-    }
-    // Until the run itself is wired in, a temporary output has nothing to replace.
-    results.output_file->close();
-    if (results.temporary_output == pralo::temporary) {
-        files.remove(fields.output_name);
-    }
-    pralo::abort_run(pralo::normal_end);
+    pralo::system_clock clock;
+    pralo::system_replacement_files replacement;
+    int code = pralo::form_and_run(console, fields, pralo::saved_names_file,
+                                   [&session] { session.keyboard.refresh_if_due(); }, clock,
+                                   replacement);
+    pralo::abort_run(code);
 }

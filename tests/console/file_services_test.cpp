@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace pralo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "console/memory_files.h"
 #include "console/screen.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace pralo {
 namespace {

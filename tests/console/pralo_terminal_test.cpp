@@ -13,127 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "temporary_folder.h"
+#include "support/tmux_terminal.h"
 
 namespace pralo {
 namespace {
-
-std::string shell_quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
-std::string command_output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t count = 0;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            output.append(buffer, count);
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool tmux_installed() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-const std::string pralo_binary = std::string(PRALO_BINARY_DIR) + "/pralo";
-
-// The program, started by a script that records its process id and, after it ends, its exit
-// status and whether the terminal is back in its normal mode.
-const char* const run_script = R"(#!/bin/sh
-program=$1
-shift
-sh -c 'echo $$ > pralo.pid; exec "$0" "$@"' "$program" "$@"
-status=$?
-if stty -a | grep -q -- '-icanon'; then mode=raw; else mode=cooked; fi
-echo "[exit $status, terminal $mode]"
-exec sleep 600
-)";
-
-class tmux_terminal {
-  public:
-    tmux_terminal(const temporary_folder& folder, int columns, int rows,
-                  const std::string& arguments)
-        : folder_(folder) {
-        static int sessions = 0;
-        socket_ = "pralo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
-        std::string script = folder.write("run.sh", run_script);
-        std::string command = "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh " +
-                              shell_quoted(script) + " " + shell_quoted(pralo_binary) + " " +
-                              arguments;
-        started_ = std::system((tmux() + " -f /dev/null new-session -d -x " +
-                                std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
-                                shell_quoted(folder.path().string()) + " " + shell_quoted(command))
-                                   .c_str()) == 0;
-    }
-    ~tmux_terminal() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
-
-    bool started() const { return started_; }
-
-    std::vector<std::string> screen() const {
-        std::string text = command_output(tmux() + " capture-pane -p");
-        std::vector<std::string> rows;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            rows.push_back(text.substr(start, end - start));
-        }
-        return rows;
-    }
-
-    // Polls the screen until `text` appears on it; gives the screen last seen.
-    bool wait_for(const std::string& text, std::vector<std::string>* seen = nullptr) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            std::vector<std::string> rows = screen();
-            for (const std::string& row : rows) {
-                if (row.find(text) != std::string::npos) {
-                    if (seen) {
-                        *seen = rows;
-                    }
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        if (seen) {
-            *seen = screen();
-        }
-        return false;
-    }
-
-    void send_keys(const std::string& keys) const {
-        std::system((tmux() + " send-keys " + keys).c_str());
-    }
-
-    pid_t program_id() const {
-        pid_t id = 0;
-        std::ifstream(folder_.file("pralo.pid")) >> id;
-        return id;
-    }
-
-  private:
-    std::string tmux() const { return "tmux -L " + socket_; }
-
-    const temporary_folder& folder_;
-    std::string socket_;
-    bool started_ = false;
-};
-
-std::string joined(const std::vector<std::string>& rows) {
-    std::string text;
-    for (const std::string& row : rows) {
-        text += row + "\n";
-    }
-    return text;
-}
 
 class pralo_terminal : public ::testing::Test {
   protected:
@@ -184,8 +67,9 @@ TEST_F(pralo_terminal, draws_the_screen_with_saved_and_given_names_and_ends_on_k
 }
 
 TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved) {
-    folder.write("prog.c", "int main(void) { return 0; }\n");
-    folder.write("c.tpl", "DELIMITERS\n");
+    folder.write("prog.c", "int main(void) {\nreturn 0;\n}\n");
+    folder.write("c.tpl", "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\n"
+                          "KEYWORDS:\n{\n}\n");
     tmux_terminal terminal(folder, 80, 25, "");
     ASSERT_TRUE(terminal.started());
     std::vector<std::string> rows;
@@ -201,10 +85,16 @@ TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved)
     terminal.send_keys("BSpace BSpace 4 Escape");
     ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
         << joined(rows);
+    EXPECT_NE(joined(rows).find("Processing source code - Press <ESC> to abort ..."),
+              std::string::npos)
+        << joined(rows);
+    EXPECT_NE(rows[12].find("Percent Completed:  100"), std::string::npos) << joined(rows);
+    EXPECT_NE(folder.read("out.c").find("\n    int main(void) {\n      return 0;\n    }\n/* Time required"),
+              std::string::npos)
+        << folder.read("out.c");
     std::ifstream saved(folder.file("pralo.dat"));
     std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "1 prog.c\n2 c.tpl\n3 out.c\n");
-    EXPECT_TRUE(std::filesystem::exists(folder.file("out.c")));
     terminal.send_keys("Enter");
     ASSERT_TRUE(terminal.wait_for("[exit 0, terminal cooked]", &rows)) << joined(rows);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace pralo {
 namespace {

@@ -9,7 +9,6 @@
 namespace pralo {
 namespace {
 
-using testing::scratch_folder;
 
 auto writes(std::string text) {
     return [text](output_sink& out) { return out.write(text); };
@@ -22,7 +21,7 @@ mode_t mode_of(const std::string& path) {
 }
 
 TEST(replace_file, puts_the_new_text_in_place_with_the_old_permissions) {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string target = folder.write("prog.c", "old\n");
     chmod(target.c_str(), 0751);
     EXPECT_FALSE(replace_file(target, {}, writes("new\n")));
@@ -32,7 +31,7 @@ TEST(replace_file, puts_the_new_text_in_place_with_the_old_permissions) {
 }
 
 TEST(replace_file, keeps_the_old_text_under_the_backup_name) {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string target = folder.write("averylongname.c", "old\n");
     folder.write("averylon.old", "earlier backup\n");
     EXPECT_FALSE(replace_file(target, {true}, writes("new\n")));
@@ -41,7 +40,7 @@ TEST(replace_file, keeps_the_old_text_under_the_backup_name) {
 }
 
 TEST(replace_file, a_failed_write_leaves_the_target_and_nothing_else) {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string target = folder.write("prog.c", "old\n");
     auto error = replace_file(target, {true}, [](output_sink& out) {
         out.write("half");
@@ -56,27 +55,27 @@ TEST(replace_file, an_unwritable_directory_is_reported_and_changes_nothing) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
     }
-    scratch_folder folder;
+    temporary_folder folder;
     std::string target = folder.write("prog.c", "old\n");
-    chmod(folder.root().c_str(), 0555);
+    chmod(folder.path().c_str(), 0555);
     auto error = replace_file(target, {}, writes("new\n"));
-    chmod(folder.root().c_str(), 0755);
+    chmod(folder.path().c_str(), 0755);
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("cannot create a new file in"), std::string::npos) << *error;
     EXPECT_EQ(folder.read("prog.c"), "old\n");
 }
 
 TEST(in_place_target, follows_a_symbolic_link_to_its_target) {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string real = folder.write("real.c", "x\n");
-    ASSERT_EQ(symlink("real.c", folder.path("link.c").c_str()), 0);
+    ASSERT_EQ(symlink("real.c", folder.file("link.c").c_str()), 0);
     std::string error;
-    auto target = in_place_target(folder.path("link.c"), error);
+    auto target = in_place_target(folder.file("link.c"), error);
     ASSERT_TRUE(target);
     char resolved[PATH_MAX];
     ASSERT_NE(realpath(real.c_str(), resolved), nullptr);
     EXPECT_EQ(*target, resolved);
-    EXPECT_FALSE(in_place_target(folder.path("missing.c"), error));
+    EXPECT_FALSE(in_place_target(folder.file("missing.c"), error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

@@ -9,7 +9,6 @@
 namespace pralo {
 namespace {
 
-using testing::scratch_folder;
 
 const char* const c_template =
     "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\nKEYWORDS:\n{\n}\n";
@@ -17,7 +16,7 @@ const char* const c_template =
 // One run on a drawn screen, with its files in memory except for the source on disk, whose
 // name and status the header block shows.
 struct run_fixture {
-    scratch_folder folder;
+    temporary_folder folder;
     screen_model screen;
     scripted_keyboard keys;
     fixed_clock clock{"Mon Dec 21 10:00:00 2026"};
@@ -29,7 +28,7 @@ struct run_fixture {
 
     run_fixture() {
         field_texts fields;
-        screen_setup(screen, video_config{}, {}, fields, folder.path("pralo.dat"));
+        screen_setup(screen, video_config{}, {}, fields, folder.file("pralo.dat"));
     }
 
     run_end run(const std::string& source_text, const std::string& template_text) {

@@ -9,7 +9,6 @@ namespace {
 
 using testing::mask_times;
 using testing::run_pralofmt;
-using testing::scratch_folder;
 
 const char* const small_template =
     "DELIMITERS:\n; ( ) { } ,\n\n"
@@ -23,7 +22,7 @@ const char* const formatted = "int f() {\n    return 1;\n}\n";
 
 class pralofmt_run : public ::testing::Test {
 protected:
-    scratch_folder folder;
+    temporary_folder folder;
     std::string tpl = folder.write("c.tpl", small_template);
 };
 
@@ -70,9 +69,9 @@ TEST_F(pralofmt_run, takes_the_range_and_the_start_indent) {
 }
 
 TEST_F(pralofmt_run, reports_template_problems_with_their_messages) {
-    auto result = run_pralofmt({"-t", folder.path("missing.tpl"), "--print-rules"});
+    auto result = run_pralofmt({"-t", folder.file("missing.tpl"), "--print-rules"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "pralofmt: cannot open template " + folder.path("missing.tpl") +
+    EXPECT_EQ(result.err, "pralofmt: cannot open template " + folder.file("missing.tpl") +
                               ": No such file or directory\n");
 
     std::string bad = folder.write("bad.tpl", "DELIMITERS:\n;\n\nKEYWORDS:\nbegin xy\n");
@@ -100,13 +99,13 @@ TEST_F(pralofmt_run, reports_template_problems_with_their_messages) {
 
 TEST_F(pralofmt_run, names_a_file_it_cannot_read_and_goes_on_with_the_others) {
     std::string good = folder.write("good.c", source);
-    auto result = run_pralofmt({"-t", tpl, "--no-header", folder.path("none.c"), good});
+    auto result = run_pralofmt({"-t", tpl, "--no-header", folder.file("none.c"), good});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "pralofmt: " + folder.path("none.c") + ": No such file or directory\n");
+    EXPECT_EQ(result.err, "pralofmt: " + folder.file("none.c") + ": No such file or directory\n");
     EXPECT_EQ(result.out, formatted);
-    result = run_pralofmt({"-t", tpl, folder.root().string()});
+    result = run_pralofmt({"-t", tpl, folder.path().string()});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "pralofmt: " + folder.root().string() + ": is a directory\n");
+    EXPECT_EQ(result.err, "pralofmt: " + folder.path().string() + ": is a directory\n");
 }
 
 TEST_F(pralofmt_run, a_full_output_is_an_error) {
@@ -118,7 +117,7 @@ TEST_F(pralofmt_run, a_full_output_is_an_error) {
 
 TEST_F(pralofmt_run, writes_one_input_to_a_named_output) {
     std::string file = folder.write("f.c", source);
-    auto result = run_pralofmt({"-t", tpl, "--no-header", "-o", folder.path("out.c"), file});
+    auto result = run_pralofmt({"-t", tpl, "--no-header", "-o", folder.file("out.c"), file});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(folder.read("out.c"), formatted);
     EXPECT_EQ(folder.read("f.c"), source);
@@ -130,12 +129,12 @@ TEST_F(pralofmt_run, writes_one_input_to_a_named_output) {
 TEST_F(pralofmt_run, formats_in_place_through_a_link_with_a_backup) {
     std::string file = folder.write("program.c", source);
     chmod(file.c_str(), 0640);
-    ASSERT_EQ(symlink("program.c", folder.path("link.c").c_str()), 0);
-    auto result = run_pralofmt({"-t", tpl, "--no-header", "-i", "--backup", folder.path("link.c")});
+    ASSERT_EQ(symlink("program.c", folder.file("link.c").c_str()), 0);
+    auto result = run_pralofmt({"-t", tpl, "--no-header", "-i", "--backup", folder.file("link.c")});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     struct stat status {};
-    ASSERT_EQ(lstat(folder.path("link.c").c_str(), &status), 0);
+    ASSERT_EQ(lstat(folder.file("link.c").c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(folder.read("program.c"), formatted);
     EXPECT_EQ(folder.read("program.old"), source);

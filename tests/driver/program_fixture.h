@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 namespace pralo::testing {
+
 
 struct program_result {
     int status = -1;
@@ -98,43 +101,6 @@ inline std::string pralofmt_path() { return std::string(PRALO_BINARY_DIR) + "/pr
 inline program_result run_pralofmt(const std::vector<std::string>& args, const std::string& input = "") {
     return run_program(pralofmt_path(), args, input);
 }
-
-// A fresh folder under the system's temporary folder, removed with its content at the end.
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pralo-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~scratch_folder() { std::filesystem::remove_all(path_); }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    const std::filesystem::path& root() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Replaces the two times of a header block and the seconds of a summary line by fixed texts.
 inline std::string mask_times(std::string text) {

@@ -9,7 +9,6 @@
 namespace pralo {
 namespace {
 
-using testing::scratch_folder;
 using strings = std::vector<std::string>;
 
 // The real file services, with chosen calls made to fail as a full or locked disk would.
@@ -30,11 +29,11 @@ public:
 
 class replace_source_test : public ::testing::Test {
 protected:
-    scratch_folder folder;
+    temporary_folder folder;
     std::string source = folder.write("program.pas", "old text\n");
     std::string formatted = folder.write("\\tmp1234", "new text\n");
     std::string resolved(const std::string& name) {
-        return system_replacement_files().resolve(folder.path(name));
+        return system_replacement_files().resolve(folder.file(name));
     }
 };
 
@@ -54,13 +53,13 @@ TEST_F(replace_source_test, keeps_the_old_text_as_the_backup) {
 }
 
 TEST_F(replace_source_test, a_linked_source_stays_a_link_with_the_backup_beside_its_target) {
-    std::filesystem::create_directory(folder.path("real"));
+    std::filesystem::create_directory(folder.file("real"));
     std::string target = folder.write("real/unit.pas", "old unit\n");
-    ASSERT_EQ(symlink("real/unit.pas", folder.path("unit.pas").c_str()), 0);
+    ASSERT_EQ(symlink("real/unit.pas", folder.file("unit.pas").c_str()), 0);
     system_replacement_files files;
-    EXPECT_TRUE(replace_source(folder.path("unit.pas"), formatted, files).replaced);
+    EXPECT_TRUE(replace_source(folder.file("unit.pas"), formatted, files).replaced);
     struct stat status {};
-    lstat(folder.path("unit.pas").c_str(), &status);
+    lstat(folder.file("unit.pas").c_str(), &status);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(folder.read("real/unit.pas"), "new text\n");
     EXPECT_EQ(folder.read("real/unit.old"), "old unit\n");
@@ -83,7 +82,7 @@ TEST_F(replace_source_test, every_failure_leaves_the_source_under_its_own_name) 
               [](failing_files& f, const std::string&, const std::string& formatted) { f.fail_rename_from = formatted; },
               "Can not rename "},
          }) {
-        scratch_folder scratch;
+        temporary_folder scratch;
         std::string src = scratch.write("program.pas", "old text\n");
         std::string tmp = scratch.write("\\tmp1", "new text\n");
         scratch.write("program.old", "earlier\n");
@@ -124,13 +123,13 @@ TEST_F(replace_source_test, a_missing_source_is_reported) {
 }
 
 TEST(rename_no_replace, never_replaces_an_existing_file) {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string a = folder.write("a", "a\n");
     std::string b = folder.write("b", "b\n");
     system_replacement_files files;
     EXPECT_FALSE(files.rename_no_replace(a, b));
     EXPECT_EQ(folder.read("b"), "b\n");
-    EXPECT_TRUE(files.rename_no_replace(a, folder.path("c")));
+    EXPECT_TRUE(files.rename_no_replace(a, folder.file("c")));
     EXPECT_EQ(folder.names(), (strings{"b", "c"}));
 }
 

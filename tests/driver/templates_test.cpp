@@ -21,7 +21,6 @@ using testing::mask_times;
 using testing::program_result;
 using testing::run_pralofmt;
 using testing::run_program;
-using testing::scratch_folder;
 
 const std::string source_dir = PRALO_SOURCE_DIR;
 
@@ -97,7 +96,7 @@ TEST_P(shipped_template, formats_its_example_as_the_golden_file) {
 
 TEST_P(shipped_template, changes_the_example_and_then_leaves_its_output_alone) {
     const golden_case& c = GetParam();
-    scratch_folder folder;
+    temporary_folder folder;
     std::string once = formatted_without_header(c.template_path(), c.source_path());
     EXPECT_NE(once, read_text(c.source_path())) << "the example needs no formatting";
     std::string again = formatted_without_header(c.template_path(), folder.write("once", once));
@@ -119,14 +118,14 @@ TEST(shipped_templates, each_has_a_golden_case) {
 // The example and its formatted text, each in a folder of its own under the
 // same file name, so that compilers see the same names.
 struct before_and_after {
-    scratch_folder folder;
+    temporary_folder folder;
     std::string before;
     std::string after;
 
     before_and_after(const std::string& tpl, const std::string& example) {
         std::string name = fs::path(example).filename().string();
-        fs::create_directory(folder.path("before"));
-        fs::create_directory(folder.path("after"));
+        fs::create_directory(folder.file("before"));
+        fs::create_directory(folder.file("after"));
         before = folder.write("before/" + name, read_text(example));
         after = folder.write("after/" + name, formatted_without_header(tpl, example));
     }

@@ -1,0 +1,15 @@
+// The interactive program from the entry form to the end of its run.
+#pragma once
+
+#include "console/console_context.h"
+#include "console/entry_form.h"
+#include "console/field_texts.h"
+#include "driver/interactive_run.h"
+
+namespace pralo {
+
+// Runs the form, then the formatting; gives the code for abort_run.
+int form_and_run(console_context& console, field_texts& fields, const std::string& names_path,
+                 std::function<void()> refresh, run_clock& clock, replacement_files& files);
+
+}  // namespace pralo
