@@ -1,0 +1,92 @@
+// Whole runs of the interactive program in a real terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/tmux_terminal.h"
+
+namespace pralo {
+namespace {
+
+const char* const c_template =
+    "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\nKEYWORDS:\n{\n}\n";
+
+class pralo_run : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmux_installed()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        ASSERT_EQ(::access(pralo_binary.c_str(), X_OK), 0) << pralo_binary;
+        folder.write("c.tpl", c_template);
+    }
+    temporary_folder folder;
+    std::vector<std::string> rows;
+};
+
+TEST_F(pralo_run, formats_in_place_keeping_the_backup) {
+    folder.write("program.c", "int main(void) {\nreturn 0;\n}\n");
+    ::chmod(folder.file("program.c").c_str(), 0640);
+    tmux_terminal terminal(folder, 80, 25, "program.c c.tpl");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(rows[12].find("Percent Completed:  100"), std::string::npos) << joined(rows);
+    EXPECT_EQ(folder.read("program.old"), "int main(void) {\nreturn 0;\n}\n");
+    std::string formatted = folder.read("program.c");
+    EXPECT_TRUE(formatted.starts_with("/*\nFilename ............. : program.c\n")) << formatted;
+    EXPECT_NE(formatted.find("\n\nint main(void) {\n  return 0;\n}\n/* Time required"),
+              std::string::npos)
+        << formatted;
+    struct stat status {};
+    ::stat(folder.file("program.c").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 0, terminal cooked]", &rows)) << joined(rows);
+    for (const std::string& name : folder.names()) {
+        EXPECT_NE(name[0], '\\') << "a temporary file is left: " << name;
+    }
+    EXPECT_EQ(folder.read("pralo.dat"), "1 program.c\n2 c.tpl\n");
+}
+
+TEST_F(pralo_run, escape_during_the_run_leaves_the_source_as_it_was) {
+    std::string source;
+    for (int i = 0; i < 20000; ++i) {
+        source += "x" + std::to_string(i) + ";\n";
+    }
+    folder.write("big.c", source);
+    tmux_terminal terminal(folder, 80, 25, "big.c c.tpl out.c");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    // The second ESC waits while the form starts the run, which tests for it at once.
+    terminal.send_keys("Escape Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(rows[22].find("User Interrupt"), std::string::npos) << joined(rows);
+    EXPECT_EQ(folder.read("big.c"), source);
+    EXPECT_EQ(folder.read("out.c").find("Time required"), std::string::npos);
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
+    EXPECT_NE(joined(rows).find("Abnormal program termination"), std::string::npos);
+}
+
+TEST_F(pralo_run, a_template_error_ends_with_its_messages) {
+    folder.write("bad.tpl", "DELIMITERS:\n;\n\nKEYWORDS:\nbegin xy\n");
+    folder.write("prog.c", "a\n");
+    tmux_terminal terminal(folder, 80, 25, "prog.c bad.tpl out.c");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(rows[21].find("Invalid argument field: XY"), std::string::npos) << joined(rows);
+    EXPECT_NE(rows[22].find("Template file line number: 5"), std::string::npos) << joined(rows);
+    EXPECT_EQ(folder.read("out.c"), "");
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
+    EXPECT_NE(joined(rows).find("Abnormal program termination"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pralo
