@@ -82,6 +82,11 @@ void formatter::comment_pass() {
 }
 
 void formatter::format_switch() {
+    // A comment left open by a formatted line may end on a copied one; if that went
+    // unnoticed, the formatted lines after the copy would be wrapped in comment tokens.
+    if (comment_open && contains(work_line, comment_close_)) {
+        comment_open = false;
+    }
     const auto& comments = rules_.comment_list;
     for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {
         std::size_t index = work_line.find(comments[i]);

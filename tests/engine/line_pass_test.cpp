@@ -18,6 +18,14 @@ TEST(line_pass, copies_lines_unchanged_while_formatting_is_off) {
         {"x = 1; /*- off */", "\tkeep   this  ", "    begin x", "  /*+ on */  ", "y"});
 }
 
+TEST(line_pass, a_comment_that_ends_while_formatting_is_off_is_closed) {
+    expect_formats(c_like, {"/*- off", "keep", "*/", "/*+ */", "  x = 1;"},
+                   {"/*- off */", "keep", "*/", "/*+ */", "x = 1;"});
+    // Still open when formatting comes back: the comment goes on.
+    expect_formats(c_like, {"/*- off", "keep", "/*+ on", "  more", "*/ y"},
+                   {"/*- off */", "keep", "/*+ on", "/* more */", "/* */ y"});
+}
+
 TEST(line_pass, lets_the_later_open_token_of_the_list_decide_the_switch) {
     std::string two_pairs = "DELIMITERS:\n;\n\nCOMMENTS:\n/* */ { }\n";
     expect_formats(two_pairs, {"/*- */", "a {+ } b /*- */", "   c"},
