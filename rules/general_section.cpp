@@ -107,19 +107,11 @@ std::optional<template_error> read_general(template_input& in, format_rules& rul
         return error_of("DELIMITERS section must preceed all others.");
     }
     rules.align_list.clear();
-    std::string line;
-    if (!find_first_body_line(in, line)) {
-        return std::nullopt;
-    }
-    do {
-        if (is_comment_line(line)) {
-            continue;
-        }
-        if (auto error = read_directive(line, in.line_number(), rules, warnings)) {
-            return error;
-        }
-    } while (next_body_line(in, line));
-    return std::nullopt;
+    // A section without a body sets nothing.
+    body_status status;
+    return read_body(in, status, [&](const std::string& line) {
+        return read_directive(line, in.line_number(), rules, warnings);
+    });
 }
 
 }  // namespace pralo

@@ -75,19 +75,11 @@ std::optional<template_error> read_keywords(template_input& in, format_rules& ru
     for (auto& bucket : rules.keyword_table) {
         bucket.clear();
     }
-    std::string line;
-    if (!find_first_body_line(in, line)) {
-        return std::nullopt;
-    }
-    do {
-        if (is_comment_line(line)) {
-            continue;
-        }
-        if (auto error = read_keyword_line(line, in.line_number(), rules)) {
-            return error;
-        }
-    } while (next_body_line(in, line));
-    return std::nullopt;
+    // A section without a body leaves the table empty.
+    body_status status;
+    return read_body(in, status, [&](const std::string& line) {
+        return read_keyword_line(line, in.line_number(), rules);
+    });
 }
 
 }  // namespace pralo

@@ -1,6 +1,7 @@
 // Shared pieces of the section readers: body lines and their fields.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,30 @@ bool find_first_body_line(template_input& in, std::string& line);
 
 // Reads the next line of a body; false when the file ends or the line is empty.
 bool next_body_line(template_input& in, std::string& line);
+
+enum class body_status { read, missing };
+
+// Reads a section body and hands each of its content lines to `handle`, which gives an
+// error or none; comment lines are passed over. `status` tells whether the file ended before
+// the first content line.
+template <typename Handle>
+std::optional<template_error> read_body(template_input& in, body_status& status, Handle&& handle) {
+    std::string line;
+    if (!find_first_body_line(in, line)) {
+        status = body_status::missing;
+        return std::nullopt;
+    }
+    status = body_status::read;
+    do {
+        if (is_comment_line(line)) {
+            continue;
+        }
+        if (auto error = handle(line)) {
+            return error;
+        }
+    } while (next_body_line(in, line));
+    return std::nullopt;
+}
 
 // Cuts a body line into fields with the table as it stands at each field; a field that
 // begins with '#' ends the fields.

@@ -13,17 +13,18 @@ constexpr const char* delimiters_first = "DELIMITERS section must preceed all ot
 
 std::optional<template_error> read_delimiters(template_input& in, format_rules& rules) {
     rules.delimiters.reset();
-    std::string line;
-    if (!find_first_body_line(in, line)) {
-        return error_of("Delimiters not found");
-    }
-    do {
+    body_status status;
+    read_body(in, status, [&](const std::string& line) {
         // Each field joins the table at once, so the next field is cut with it.
         field_cutter fields(rules.delimiters, line);
         for (std::string_view field; fields.next(field);) {
             rules.delimiters.add(field);
         }
-    } while (next_body_line(in, line));
+        return std::optional<template_error>();
+    });
+    if (status == body_status::missing) {
+        return error_of("Delimiters not found");
+    }
     rules.delimiters_loaded = true;
     return std::nullopt;
 }
@@ -33,21 +34,19 @@ std::optional<template_error> read_comments(template_input& in, format_rules& ru
         return error_of(delimiters_first);
     }
     rules.comment_list.clear();
-    std::string line;
-    if (!find_first_body_line(in, line)) {
-        return error_of("Comment delimiters not found");
-    }
     int line_count = 0;
-    do {
-        if (is_comment_line(line)) {
-            continue;
-        }
+    body_status status;
+    read_body(in, status, [&](const std::string& line) {
         line_count = 0;
         field_cutter fields(rules.delimiters, line);
         for (std::string_view field; fields.next(field); ++line_count) {
             rules.comment_list.emplace_back(field);
         }
-    } while (next_body_line(in, line));
+        return std::optional<template_error>();
+    });
+    if (status == body_status::missing) {
+        return error_of("Comment delimiters not found");
+    }
     // An odd total would leave the last open token without a close token.
     if (line_count % 2 != 0 || rules.comment_list.size() % 2 != 0) {
         return error_of("Invalid number of comment tokens");
@@ -60,14 +59,8 @@ std::optional<template_error> read_blocks(template_input& in, format_rules& rule
         return error_of(delimiters_first);
     }
     rules.block_list.clear();
-    std::string line;
-    if (!find_first_body_line(in, line)) {
-        return error_of("Block tokens not found");
-    }
-    do {
-        if (is_comment_line(line)) {
-            continue;
-        }
+    body_status status;
+    auto error = read_body(in, status, [&](const std::string& line) -> std::optional<template_error> {
         int count = 0;
         field_cutter fields(rules.delimiters, line);
         for (std::string_view field; fields.next(field);) {
@@ -86,8 +79,12 @@ std::optional<template_error> read_blocks(template_input& in, format_rules& rule
         if (count % 2 != 0) {
             return error_of("Even number of block tokens required");
         }
-    } while (next_body_line(in, line));
-    return std::nullopt;
+        return std::nullopt;
+    });
+    if (status == body_status::missing) {
+        return error_of("Block tokens not found");
+    }
+    return error;
 }
 
 }  // namespace pralo
