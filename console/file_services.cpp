@@ -20,20 +20,7 @@ class descriptor_file : public writable_file {
     ~descriptor_file() override { close(); }
 
     bool write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            if (descriptor_ < 0) {
-                return false;
-            }
-            ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-        }
-        return true;
+        return descriptor_ >= 0 && write_all(descriptor_, bytes);
     }
 
     bool close() override {

@@ -4,21 +4,11 @@
 
 #include <cerrno>
 
+#include "rules/text_reader.h"
+
 namespace pralo {
 
-bool descriptor_sink::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t count = ::write(descriptor_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
+bool descriptor_sink::write(std::string_view bytes) { return write_all(descriptor_, bytes); }
 
 void line_writer::write_line(std::string_view line) {
     if (failed_) {

@@ -17,6 +17,10 @@ public:
     virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
 };
 
+// Writes all of `bytes` to an open file descriptor, going on after interruptions; false when
+// not everything could be written.
+bool write_all(int descriptor, std::string_view bytes);
+
 // Reads an open file descriptor; does not close it.
 class descriptor_source : public byte_source {
 public:
