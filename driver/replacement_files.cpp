@@ -1,7 +1,5 @@
 #include "driver/replacement_files.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,33 +10,12 @@
 
 namespace pralo {
 
-bool system_replacement_files::exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
+bool system_replacement_files::exists(const std::string& path) { return disk_.exists(path); }
 
-bool system_replacement_files::remove(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
-}
+bool system_replacement_files::remove(const std::string& path) { return disk_.remove(path); }
 
 bool system_replacement_files::rename_no_replace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // A file system without the no-replace rename: a second link fails when `to` exists.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        return false;
-    }
-    if (::unlink(from.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(to.c_str());
-        errno = saved;
-        return false;
-    }
-    return true;
+    return disk_.rename_new(from, to);
 }
 
 bool system_replacement_files::copy_permissions(const std::string& from, const std::string& to) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "console/file_services.h"
+
 namespace pralo {
 
 class replacement_files {
@@ -28,6 +30,9 @@ public:
     bool copy_permissions(const std::string& from, const std::string& to) override;
     std::string resolve(const std::string& path) override;
     std::string last_error() override;
+
+private:
+    disk_files disk_;
 };
 
 }  // namespace pralo
