@@ -53,15 +53,20 @@ void screen_model::set_text_position(int row, int column) {
 }
 
 void screen_model::out_text(std::string_view text) {
-    for (char c : text) {
+    const screen_cell written = blank();
+    std::size_t next = 0;
+    while (next < text.size()) {
         bring_into_window();
-        if (c == '\n') {
+        if (text[next] == '\n') {
             position_.column = 1;
             ++position_.row;
             past_edge_ = false;
             bring_into_window();
-        } else if (!past_edge_) {
-            put(static_cast<unsigned char>(c));
+            ++next;
+        } else if (past_edge_) {
+            next = std::min(text.find('\n', next), text.size());
+        } else {
+            next += put_run(text.substr(next), written);
         }
     }
     bring_into_window();
@@ -87,20 +92,25 @@ void screen_model::bring_into_window() {
 }
 
 void screen_model::scroll_window() {
+    auto width = static_cast<std::size_t>(window_width());
     for (int row = window_.top; row < window_.bottom; ++row) {
-        for (int column = window_.left; column <= window_.right; ++column) {
-            at(row, column) = at(row + 1, column);
-        }
+        std::copy_n(&at(row + 1, window_.left), width, &at(row, window_.left));
     }
-    for (int column = window_.left; column <= window_.right; ++column) {
-        at(window_.bottom, column) = blank();
-    }
+    std::fill_n(&at(window_.bottom, window_.left), width, blank());
 }
 
-void screen_model::put(unsigned char character) {
-    at(window_.top + position_.row - 1, window_.left + position_.column - 1) =
-        screen_cell{character, cell_colour(text_colour_), cell_colour(background_)};
-    ++position_.column;
+// Writes the characters before the next line end that fit in the rest of the row in one step:
+// until the row is full, the position needs no bringing back between them.
+std::size_t screen_model::put_run(std::string_view text, screen_cell written) {
+    auto room = static_cast<std::size_t>(window_width() - position_.column + 1);
+    std::size_t count = std::min({text.size(), room, text.find('\n')});
+    screen_cell* first = &at(window_.top + position_.row - 1, window_.left + position_.column - 1);
+    for (std::size_t index = 0; index < count; ++index) {
+        written.character = static_cast<unsigned char>(text[index]);
+        first[index] = written;
+    }
+    position_.column += static_cast<int>(count);
+    return count;
 }
 
 void screen_model::set_text_color(std::int16_t colour) {

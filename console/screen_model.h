@@ -86,7 +86,7 @@ class screen_model {
     screen_cell blank() const;
     void bring_into_window();
     void scroll_window();
-    void put(unsigned char character);
+    std::size_t put_run(std::string_view text, screen_cell written);
     screen_cell& at(int row, int column);
 
     std::array<screen_cell, screen_rows * screen_columns> cells_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace pralo {
 namespace {
 
@@ -131,6 +133,148 @@ TEST_F(window_scroll, with_wrapping_off_the_corner_does_not_scroll) {
     screen.out_text("\n");
     EXPECT_EQ(area_row(3), "|abcde|");
     EXPECT_EQ(area_row(4), "|     |");
+}
+
+// The output rules applied one character at a time, as plainly as they can be written, to
+// check the screen model's faster writing against.
+class reference_screen {
+  public:
+    void set_window(const text_window& window) {
+        window_ = window;
+        position_ = text_position{};
+        past_edge_ = false;
+    }
+    void set_position(int row, int column) {
+        position_ = text_position{row, column};
+        past_edge_ = false;
+    }
+    void set_wrapping(bool on) {
+        wrap_ = on;
+        past_edge_ = false;
+    }
+    void set_colours(int foreground, int background) {
+        foreground_ = static_cast<std::uint8_t>(foreground);
+        background_ = static_cast<std::uint8_t>(background);
+    }
+    void out_text(std::string_view text) {
+        for (char c : text) {
+            bring_into_window();
+            if (c == '\n') {
+                position_ = text_position{position_.row + 1, 1};
+                past_edge_ = false;
+                bring_into_window();
+            } else if (!past_edge_) {
+                cell(position_.row, position_.column) =
+                    screen_cell{static_cast<unsigned char>(c), foreground_, background_};
+                ++position_.column;
+            }
+        }
+        bring_into_window();
+    }
+    const screen_cell& at(int row, int column) const {
+        return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    }
+    text_position position() const { return position_; }
+
+  private:
+    int height() const { return window_.bottom - window_.top + 1; }
+    int width() const { return window_.right - window_.left + 1; }
+    screen_cell& cell(int row, int column) {
+        return cells_[static_cast<std::size_t>((window_.top + row - 2) * screen_columns +
+                                               window_.left + column - 2)];
+    }
+    void bring_into_window() {
+        if (position_.column > width()) {
+            if (wrap_) {
+                position_ = text_position{position_.row + 1, 1};
+            } else {
+                position_.column = width();
+                past_edge_ = true;
+            }
+        }
+        if (position_.row > height()) {
+            for (int row = 1; row < height(); ++row) {
+                for (int column = 1; column <= width(); ++column) {
+                    cell(row, column) = cell(row + 1, column);
+                }
+            }
+            for (int column = 1; column <= width(); ++column) {
+                cell(height(), column) = screen_cell{' ', foreground_, background_};
+            }
+            position_.row = height();
+        }
+    }
+
+    std::array<screen_cell, screen_rows * screen_columns> cells_{};
+    text_window window_;
+    text_position position_;
+    std::uint8_t foreground_ = 7;
+    std::uint8_t background_ = 0;
+    bool wrap_ = true;
+    bool past_edge_ = false;
+};
+
+// Random windows, positions (some outside the window), wrapping and texts with line ends, in
+// long sequences, so that a state left by one text (past the edge, say) meets the next.
+TEST(screen_model, writes_every_text_as_the_rules_do_one_character_at_a_time) {
+    std::mt19937 random(20240611);
+    auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int sequence = 0; sequence < 100; ++sequence) {
+        screen_model screen;
+        reference_screen reference;
+        for (int step = 0; step < 50; ++step) {
+            switch (between(0, 9)) {
+                case 0: {
+                    int top = between(1, screen_rows);
+                    int left = between(1, screen_columns);
+                    text_window window{top, left, between(top, std::min(screen_rows, top + 8)),
+                                       between(left, screen_columns)};
+                    screen.set_text_window(window.top, window.left, window.bottom, window.right);
+                    reference.set_window(window);
+                    break;
+                }
+                case 1: {
+                    int row = between(1, 12);
+                    int column = between(1, 85);
+                    screen.set_text_position(row, column);
+                    reference.set_position(row, column);
+                    break;
+                }
+                case 2: {
+                    bool on = between(0, 1) == 1;
+                    screen.set_wrapping(on ? wrapping::on : wrapping::off);
+                    reference.set_wrapping(on);
+                    break;
+                }
+                default: {
+                    int foreground = between(0, 15);
+                    int background = between(0, 15);
+                    screen.set_text_color(static_cast<std::int16_t>(foreground));
+                    screen.set_bk_color(background);
+                    reference.set_colours(foreground, background);
+                    std::string text(static_cast<std::size_t>(between(0, 180)), ' ');
+                    for (char& c : text) {
+                        c = between(0, 15) == 0 ? '\n' : static_cast<char>(between(32, 126));
+                    }
+                    screen.out_text(text);
+                    reference.out_text(text);
+                    break;
+                }
+            }
+            ASSERT_EQ(screen.position(), reference.position())
+                << "sequence " << sequence << ", step " << step;
+            for (int row = 1; row <= screen_rows; ++row) {
+                for (int column = 1; column <= screen_columns; ++column) {
+                    if (!(screen.cell(row, column) == reference.at(row, column))) {
+                        FAIL() << "sequence " << sequence << ", step " << step
+                               << ": cells differ at " << row << ", " << column;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(screen_model, video_mode_resets_window_wrapping_colours_and_clears) {
