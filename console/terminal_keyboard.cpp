@@ -19,9 +19,16 @@ int terminal_keyboard::get_key() {
 }
 
 bool terminal_keyboard::key_waiting() {
-    if (waiting_.empty()) {
-        take(display_.read_input(input_wait::no));
+    if (!waiting_.empty()) {
+        return true;
     }
+    auto now = clock_();
+    if (asked_once_ && now - last_ask_ < key_check_interval) {
+        return false;
+    }
+    asked_once_ = true;
+    last_ask_ = now;
+    take(display_.read_input(input_wait::no));
     return !waiting_.empty();
 }
 

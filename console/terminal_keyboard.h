@@ -15,13 +15,16 @@ class terminal_keyboard : public keyboard {
   public:
     using clock_function = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::milliseconds refresh_interval{20};
+    // How long a key typed during a run may wait before key_waiting() sees it.
+    static constexpr std::chrono::milliseconds key_check_interval{5};
 
     terminal_keyboard(terminal& display, const screen_model& screen,
                       clock_function clock = std::chrono::steady_clock::now);
 
     // Draws the screen first, so that the user sees what the program waits on.
     int get_key() override;
-    // Never draws: it is called once per formatted line.
+    // Never draws, and asks the terminal at most once per key_check_interval: it is called
+    // once per formatted line.
     bool key_waiting() override;
 
     // Draws what changed since the last draw.
@@ -36,6 +39,8 @@ class terminal_keyboard : public keyboard {
     const screen_model& screen_;
     clock_function clock_;
     std::deque<int> waiting_;
+    bool asked_once_ = false;
+    std::chrono::steady_clock::time_point last_ask_{};
     bool drawn_once_ = false;
     bool whole_redraw_ = true;
     std::uint64_t drawn_generation_ = 0;

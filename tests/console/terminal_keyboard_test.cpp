@@ -29,11 +29,25 @@ TEST_F(terminal_keyboard_test, a_waiting_key_stays_waiting_and_nothing_is_drawn)
     EXPECT_FALSE(keys.key_waiting());
     display.press(key::escape);
     screen.out_text("changed");
+    now += terminal_keyboard::key_check_interval;
     EXPECT_TRUE(keys.key_waiting());
     EXPECT_TRUE(keys.key_waiting());
     EXPECT_EQ(display.draws(), 0);
     EXPECT_EQ(keys.get_key(), key::escape);
     EXPECT_FALSE(keys.key_waiting());
+}
+
+TEST_F(terminal_keyboard_test, the_terminal_is_asked_for_a_key_at_most_once_per_interval) {
+    display.press('a');
+    EXPECT_TRUE(keys.key_waiting()) << "the first test asks at once";
+    EXPECT_EQ(keys.get_key(), 'a');
+    display.press('b');
+    now += terminal_keyboard::key_check_interval - 1ms;
+    EXPECT_FALSE(keys.key_waiting());
+    now += 1ms;
+    EXPECT_TRUE(keys.key_waiting());
+    EXPECT_EQ(keys.get_key(), 'b');
+    EXPECT_EQ(display.draws(), 0);
 }
 
 TEST_F(terminal_keyboard_test, a_function_key_gives_zero_then_its_scan_code) {
