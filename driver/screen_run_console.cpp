@@ -1,6 +1,9 @@
 #include "driver/screen_run_console.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "console/screen.h"
 
@@ -9,15 +12,64 @@ namespace pralo {
 namespace {
 
 constexpr int progress_row = 13;
+constexpr std::string_view elapsed_tail = " Seconds    <ESC> = Abort";
+
+constexpr std::size_t figure_room = 64;
+
+// "%*.0f" of `value` followed by `tail`, as snprintf writes it into figure_room bytes.
+// snprintf costs more than the rest of a line's progress, so the common case, a whole
+// number of at most 15 digits, is written by hand; nearbyint rounds as printf does, half
+// to even in the current rounding mode.
+std::string_view figure_text(char (&text)[figure_room], double value, int width,
+                             std::string_view tail = "") {
+    double rounded = std::nearbyint(value);
+    if (!std::isfinite(rounded) || std::signbit(rounded) || rounded >= 1e15) {
+        int length = std::snprintf(text, figure_room, "%*.0f%.*s", width, value,
+                                   static_cast<int>(tail.size()), tail.data());
+        return std::string_view(text, std::min(static_cast<std::size_t>(std::max(length, 0)),
+                                               figure_room - 1));
+    }
+    char digits[24];
+    auto converted = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(rounded));
+    auto count = static_cast<std::size_t>(converted.ptr - digits);
+    auto wanted = static_cast<std::size_t>(width);
+    std::size_t padding = count < wanted ? wanted - count : 0;
+    std::memset(text, ' ', padding);
+    std::memcpy(text + padding, digits, count);
+    std::memcpy(text + padding + count, tail.data(), tail.size());
+    return std::string_view(text, padding + count + tail.size());
+}
+
+// True when the whole screen is the window and `text` already stands at (row, column) in
+// the progress colours, so that writing it again would change no cell.
+bool already_shown(const screen_model& screen, std::string_view text, int row, int column) {
+    if (screen.window() != text_window{} ||
+        column + static_cast<int>(text.size()) - 1 > screen_columns) {
+        return false;
+    }
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const screen_cell wanted{static_cast<unsigned char>(text[index]), colour::bright_white,
+                                 colour::black};
+        if (!(screen.cell(row, column + static_cast<int>(index)) == wanted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void show_progress_text(screen_model& screen, std::string_view text, int column) {
+    if (!already_shown(screen, text, progress_row, column)) {
+        print_at(screen, text, progress_row, column, colour::black, colour::bright_white);
+    }
+}
 
 }  // namespace
 
+// Most lines change neither figure, and then the row is left as it stands.
 void screen_run_console::progress(double percent, double elapsed_seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%3.0f", percent);
-    print_at(screen_, text, progress_row, 23, colour::black, colour::bright_white);
-    std::snprintf(text, sizeof text, "%5.0f Seconds    <ESC> = Abort", elapsed_seconds);
-    print_at(screen_, text, progress_row, 47, colour::black, colour::bright_white);
+    char text[figure_room];
+    show_progress_text(screen_, figure_text(text, percent, 3), 23);
+    show_progress_text(screen_, figure_text(text, elapsed_seconds, 5, elapsed_tail), 47);
     screen_.set_text_position(24, 78);
     if (refresh_) {
         refresh_();
