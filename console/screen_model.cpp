@@ -96,7 +96,11 @@ void screen_model::scroll_window() {
     for (int row = window_.top; row < window_.bottom; ++row) {
         std::copy_n(&at(row + 1, window_.left), width, &at(row, window_.left));
     }
-    std::fill_n(&at(window_.bottom, window_.left), width, blank());
+    // A fill writes the three-byte cells one at a time; a copy of a ready row is far quicker.
+    if (!(blank_row_[0] == blank())) {
+        blank_row_.fill(blank());
+    }
+    std::copy_n(blank_row_.begin(), width, &at(window_.bottom, window_.left));
 }
 
 // Writes the characters before the next line end that fit in the rest of the row in one step:

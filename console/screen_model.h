@@ -90,6 +90,7 @@ class screen_model {
     screen_cell& at(int row, int column);
 
     std::array<screen_cell, screen_rows * screen_columns> cells_;
+    std::array<screen_cell, screen_columns> blank_row_;
     video_mode mode_ = video_mode::start_up;
     text_window window_;
     text_position position_;
