@@ -1,8 +1,19 @@
 #include "console/terminal_keyboard.h"
 
+#include <time.h>
+
 #include <utility>
 
 namespace pralo {
+
+std::chrono::steady_clock::time_point coarse_clock_now() {
+    timespec time{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &time) != 0) {
+        return std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(time.tv_sec) +
+                                                 std::chrono::nanoseconds(time.tv_nsec));
+}
 
 terminal_keyboard::terminal_keyboard(terminal& display, const screen_model& screen,
                                      clock_function clock)

@@ -11,15 +11,20 @@
 
 namespace pralo {
 
+// The monotonic clock as the kernel keeps it at each tick (a few milliseconds): several times
+// cheaper to read than steady_clock, which matters at two reads per formatted line.
+std::chrono::steady_clock::time_point coarse_clock_now();
+
 class terminal_keyboard : public keyboard {
   public:
     using clock_function = std::function<std::chrono::steady_clock::time_point()>;
     static constexpr std::chrono::milliseconds refresh_interval{20};
-    // How long a key typed during a run may wait before key_waiting() sees it.
+    // How long a key typed during a run may wait before key_waiting() sees it, give or take
+    // a tick of the coarse clock.
     static constexpr std::chrono::milliseconds key_check_interval{5};
 
     terminal_keyboard(terminal& display, const screen_model& screen,
-                      clock_function clock = std::chrono::steady_clock::now);
+                      clock_function clock = coarse_clock_now);
 
     // Draws the screen first, so that the user sees what the program waits on.
     int get_key() override;
