@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "console/screen.h"
 
@@ -11,10 +12,9 @@ namespace pralo {
 
 namespace {
 
-constexpr int progress_row = 13;
+constexpr int progress_row = screen_run_console::progress_row;
+constexpr std::size_t figure_room = screen_run_console::figure_room;
 constexpr std::string_view elapsed_tail = " Seconds    <ESC> = Abort";
-
-constexpr std::size_t figure_room = 64;
 
 // "%*.0f" of `value` followed by `tail`, as snprintf writes it into figure_room bytes.
 // snprintf costs more than the rest of a line's progress, so the common case, a whole
@@ -40,39 +40,35 @@ std::string_view figure_text(char (&text)[figure_room], double value, int width,
     return std::string_view(text, padding + count + tail.size());
 }
 
-// True when the whole screen is the window and `text` already stands at (row, column) in
-// the progress colours, so that writing it again would change no cell.
-bool already_shown(const screen_model& screen, std::string_view text, int row, int column) {
-    if (screen.window() != text_window{} ||
-        column + static_cast<int>(text.size()) - 1 > screen_columns) {
-        return false;
-    }
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const screen_cell wanted{static_cast<unsigned char>(text[index]), colour::bright_white,
-                                 colour::black};
-        if (!(screen.cell(row, column + static_cast<int>(index)) == wanted)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void show_progress_text(screen_model& screen, std::string_view text, int column) {
-    if (!already_shown(screen, text, progress_row, column)) {
-        print_at(screen, text, progress_row, column, colour::black, colour::bright_white);
-    }
-}
-
 }  // namespace
 
 // Most lines change neither figure, and then the row is left as it stands.
 void screen_run_console::progress(double percent, double elapsed_seconds) {
     char text[figure_room];
-    show_progress_text(screen_, figure_text(text, percent, 3), 23);
-    show_progress_text(screen_, figure_text(text, elapsed_seconds, 5, elapsed_tail), 47);
+    percent_.show(screen_, figure_text(text, percent, 3));
+    elapsed_.show(screen_, figure_text(text, elapsed_seconds, 5, elapsed_tail));
     screen_.set_text_position(24, 78);
     if (refresh_) {
         refresh_();
+    }
+}
+
+// Writing the same text again would change no cell when the whole screen is the window and
+// the cells still hold what the last write left there.
+void screen_run_console::progress_field::show(screen_model& screen, std::string_view text) {
+    static_assert(std::has_unique_object_representations_v<screen_cell>);
+    bool whole_screen = screen.window() == text_window{};
+    const screen_cell* shown = &screen.cell(progress_row, column_);
+    if (whole_screen && text == std::string_view(text_, length_) &&
+        std::memcmp(cells_, shown, length_ * sizeof(screen_cell)) == 0) {
+        return;
+    }
+    print_at(screen, text, progress_row, column_, colour::black, colour::bright_white);
+    length_ = 0;
+    if (whole_screen && column_ + static_cast<int>(text.size()) - 1 <= screen_columns) {
+        std::memcpy(text_, text.data(), text.size());
+        std::memcpy(cells_, shown, text.size() * sizeof(screen_cell));
+        length_ = text.size();
     }
 }
 

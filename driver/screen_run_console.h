@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "console/keyboard.h"
 #include "console/screen_model.h"
@@ -20,7 +21,26 @@ public:
     void echo(std::string_view text) override;
     void finished(double elapsed_seconds) override;
 
+    static constexpr int progress_row = 13;
+    // Room for a figure's text, as printf would be given it.
+    static constexpr std::size_t figure_room = 64;
+
 private:
+    // One figure's text on the progress row, and what writing it last left in the cells.
+    class progress_field {
+    public:
+        explicit progress_field(int column) : column_(column) {}
+        void show(screen_model& screen, std::string_view text);
+
+    private:
+        int column_;
+        char text_[figure_room] = {};
+        std::size_t length_ = 0;
+        screen_cell cells_[figure_room];
+    };
+
+    progress_field percent_{23};
+    progress_field elapsed_{47};
     screen_model& screen_;
     keyboard& keys_;
     std::function<void()> refresh_;

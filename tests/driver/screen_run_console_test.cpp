@@ -80,5 +80,16 @@ TEST(screen_run_console, a_figure_written_over_is_shown_again) {
     EXPECT_EQ(f.shown.cell(13, 53), (screen_cell{'S', colour::bright_white, colour::black}));
 }
 
+TEST(screen_run_console, in_a_smaller_window_the_figures_are_written_into_it) {
+    progress_fixture f;
+    f.both(50, 3);
+    for (screen_model* screen : {&f.shown, &f.plain}) {
+        screen->set_text_window(2, 2, 24, 79);
+    }
+    f.both(50, 3);
+    expect_same_screen(f.shown, f.plain, 50);
+    EXPECT_EQ(f.shown.row_text(14).substr(23, 3), " 50");
+}
+
 }  // namespace
 }  // namespace pralo
