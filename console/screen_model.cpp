@@ -14,6 +14,9 @@ std::uint8_t cell_colour(std::int32_t colour) {
 
 screen_model::screen_model() {
     cells_.fill(screen_cell{});
+    for (std::size_t row = 0; row < row_of_.size(); ++row) {
+        row_of_[row] = static_cast<std::uint8_t>(row);
+    }
 }
 
 void screen_model::set_video_mode(video_mode mode) {
@@ -91,10 +94,32 @@ void screen_model::bring_into_window() {
     }
 }
 
+// True when the cells left and right of the window are the same on all of its rows, as the
+// frame beside the message area is: the rows can then move whole.
+bool screen_model::rows_alike_outside_window() const {
+    for (int row = window_.top + 1; row <= window_.bottom; ++row) {
+        for (int column = 1; column <= screen_columns; ++column) {
+            if (column == window_.left) {
+                column = window_.right;
+                continue;
+            }
+            if (!(cell(row, column) == cell(window_.top, column))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void screen_model::scroll_window() {
     auto width = static_cast<std::size_t>(window_width());
-    for (int row = window_.top; row < window_.bottom; ++row) {
-        std::copy_n(&at(row + 1, window_.left), width, &at(row, window_.left));
+    if (window_.bottom > window_.top && rows_alike_outside_window()) {
+        auto first = row_of_.begin() + (window_.top - 1);
+        std::rotate(first, first + 1, row_of_.begin() + window_.bottom);
+    } else {
+        for (int row = window_.top; row < window_.bottom; ++row) {
+            std::copy_n(&at(row + 1, window_.left), width, &at(row, window_.left));
+        }
     }
     // A fill writes the three-byte cells one at a time; a copy of a ready row is far quicker.
     if (!(blank_row_[0] == blank())) {
@@ -142,11 +167,11 @@ text_position screen_model::cursor() const {
 }
 
 const screen_cell& screen_model::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    return cells_[cell_index(row, column)];
 }
 
 screen_cell& screen_model::at(int row, int column) {
-    return cells_[static_cast<std::size_t>((row - 1) * screen_columns + column - 1)];
+    return cells_[cell_index(row, column)];
 }
 
 std::string screen_model::row_text(int row) const {

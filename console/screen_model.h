@@ -89,7 +89,17 @@ class screen_model {
     std::size_t put_run(std::string_view text, screen_cell written);
     screen_cell& at(int row, int column);
 
+    bool rows_alike_outside_window() const;
+    std::size_t cell_index(int row, int column) const {
+        return static_cast<std::size_t>(row_of_[static_cast<std::size_t>(row - 1)]) *
+                   screen_columns +
+               static_cast<std::size_t>(column - 1);
+    }
+
     std::array<screen_cell, screen_rows * screen_columns> cells_;
+    // Where each screen row is kept in cells_: a window as wide as the rows it moves
+    // scrolls by turning this table instead of copying its cells.
+    std::array<std::uint8_t, screen_rows> row_of_;
     std::array<screen_cell, screen_columns> blank_row_;
     video_mode mode_ = video_mode::start_up;
     text_window window_;
