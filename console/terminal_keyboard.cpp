@@ -65,11 +65,14 @@ void terminal_keyboard::refresh() {
     last_draw_ = clock_();
 }
 
+bool terminal_keyboard::refresh_due() const {
+    return !drawn_once_ || clock_() - last_draw_ >= refresh_interval;
+}
+
 void terminal_keyboard::refresh_if_due() {
-    if (drawn_once_ && clock_() - last_draw_ < refresh_interval) {
-        return;
+    if (refresh_due()) {
+        refresh();
     }
-    refresh();
 }
 
 }  // namespace pralo

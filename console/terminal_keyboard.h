@@ -34,7 +34,9 @@ class terminal_keyboard : public keyboard {
 
     // Draws what changed since the last draw.
     void refresh();
-    // refresh(), unless the last draw is less than refresh_interval ago.
+    // True unless the last draw is less than refresh_interval ago.
+    bool refresh_due() const;
+    // refresh(), when it is due.
     void refresh_if_due();
 
   private:

@@ -92,9 +92,10 @@ run_end interactive_run(const run_request& request, run_files& files, run_contex
     settings.source_name = request.source_name;
     settings.template_name = request.template_name;
     settings.modification_time = status.modification_time;
-    screen_run_console console(context.screen, context.keys, context.refresh);
+    screen_run_console console(context.screen, context.keys, context.display);
     run_report report = format_source(rules, files.source, status.size, files.output, settings,
                                       console, context.clock);
+    console.flush_echoes();
     return finish(request, files, context, report.result);
 }
 

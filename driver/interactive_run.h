@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/screen_model.h"
 #include "driver/replacement_files.h"
+#include "driver/screen_run_console.h"
 #include "engine/output.h"
 #include "engine/run_clock.h"
 #include "rules/text_reader.h"
@@ -42,7 +43,7 @@ enum class run_end { normal, interrupted, template_failed, failed };
 struct run_context {
     screen_model& screen;
     keyboard& keys;
-    std::function<void()> refresh;
+    display_refresh display;
     run_clock& clock;
     replacement_files& files;
 };

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     pralo::system_clock clock;
     pralo::system_replacement_files replacement;
     int code = pralo::form_and_run(console, fields, pralo::saved_names_file,
-                                   [&session] { session.keyboard.refresh_if_due(); }, clock,
-                                   replacement);
+                                   {[&session] { return session.keyboard.refresh_due(); },
+                                    [&session] { session.keyboard.refresh(); }},
+                                   clock, replacement);
     pralo::abort_run(code);
 }

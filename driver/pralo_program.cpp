@@ -36,7 +36,7 @@ int code_of(run_end end) {
 }  // namespace
 
 int form_and_run(console_context& console, field_texts& fields, const std::string& names_path,
-                 std::function<void()> refresh, run_clock& clock, replacement_files& files) {
+                 display_refresh display, run_clock& clock, replacement_files& files) {
     form_results results;
     switch (entry_form(console, fields, results, names_path)) {
         case form_end::user_interrupt:
@@ -61,7 +61,7 @@ int form_and_run(console_context& console, field_texts& fields, const std::strin
     run_files run_files{source, template_text, output,
                         [&] { return results.output_file->close(); },
                         [&] { console.files.remove(request.output_name); }};
-    run_context context{console.screen, console.keys, std::move(refresh), clock, files};
+    run_context context{console.screen, console.keys, std::move(display), clock, files};
     return code_of(interactive_run(request, run_files, context));
 }
 

@@ -1,5 +1,7 @@
 #include "driver/screen_run_console.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -48,8 +50,9 @@ void screen_run_console::progress(double percent, double elapsed_seconds) {
     percent_.show(screen_, figure_text(text, percent, 3));
     elapsed_.show(screen_, figure_text(text, elapsed_seconds, 5, elapsed_tail));
     screen_.set_text_position(24, 78);
-    if (refresh_) {
-        refresh_();
+    if (display_.due && display_.due()) {
+        flush_echoes();
+        display_.refresh();
     }
 }
 
@@ -76,15 +79,29 @@ bool screen_run_console::interrupt_requested() {
     if (!keys_.key_waiting()) {
         return false;
     }
+    flush_echoes();
     // Only the character code counts, its top bit cleared; every other key is thrown away.
     return (keys_.get_key() & 0x7F) == key::escape;
 }
 
 void screen_run_console::echo(std::string_view text) {
-    message_line(screen_, text, colour::black, colour::bright_white);
+    echoes_[next_echo_].assign(text);
+    next_echo_ = (next_echo_ + 1) % message_rows;
+    pending_echoes_ = std::min(pending_echoes_ + 1, message_rows);
+}
+
+void screen_run_console::flush_echoes() {
+    for (std::size_t i = message_rows - pending_echoes_; i < message_rows; ++i) {
+        const std::string& text = echoes_[(next_echo_ + i) % message_rows];
+        message_line(screen_, text, colour::black, colour::bright_white);
+    }
+    pending_echoes_ = 0;
+    // Each message leaves the whole screen as the window and the position at (24, 78), as
+    // the progress figures do, so the order of the two kinds of writing does not matter.
 }
 
 void screen_run_console::finished(double elapsed_seconds) {
+    flush_echoes();
     char text[96];
     std::snprintf(text, sizeof text,
                   "Percent Completed:  100       Elapsed Time: %5.0f Seconds    <ESC> = Abort",

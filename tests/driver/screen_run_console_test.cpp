@@ -91,5 +91,47 @@ TEST(screen_run_console, in_a_smaller_window_the_figures_are_written_into_it) {
     EXPECT_EQ(f.shown.row_text(14).substr(23, 3), " 50");
 }
 
+// Echoes reach the message area late, but the area must end as if each had been written.
+TEST(screen_run_console, echoes_leave_the_message_area_as_if_each_was_written) {
+    for (int count : {0, 1, 7, 8, 9, 30}) {
+        screen_model shown;
+        screen_model plain;
+        draw_frame(shown, colour::green);
+        draw_frame(plain, colour::green);
+        scripted_keyboard keys;
+        screen_run_console console(shown, keys);
+        for (int i = 0; i < count; ++i) {
+            // Now and then a text long enough to take two rows.
+            std::string text = std::to_string(i) + " : " + std::string(i % 5 == 3 ? 90 : i, 'x');
+            console.echo(text);
+            message_line(plain, text, colour::black, colour::bright_white);
+        }
+        console.flush_echoes();
+        expect_same_screen(shown, plain, count);
+    }
+}
+
+TEST(screen_run_console, the_display_and_a_key_see_every_echo_so_far) {
+    screen_model screen;
+    scripted_keyboard keys;
+    std::string drawn_bottom_row;
+    bool due = false;
+    screen_run_console console(screen, keys,
+                               {[&] { return due; }, [&] { drawn_bottom_row = screen.row_text(24); }});
+    console.echo("first");
+    console.progress(0, 0);
+    EXPECT_EQ(drawn_bottom_row, "");
+    EXPECT_EQ(screen.row_text(24).substr(2, 5), "     ");
+    console.echo("second");
+    due = true;
+    console.progress(0, 0);
+    EXPECT_EQ(drawn_bottom_row.substr(2, 6), "second");
+    EXPECT_EQ(screen.row_text(23).substr(2, 5), "first");
+    console.echo("third");
+    keys.type("x");
+    EXPECT_FALSE(console.interrupt_requested());
+    EXPECT_EQ(screen.row_text(24).substr(2, 5), "third");
+}
+
 }  // namespace
 }  // namespace pralo
