@@ -68,3 +68,6 @@ for jobs in 1 2 4 8 16; do
     [ "$jobs" -le "$cores" ] || break
     row "-j $jobs" "$(best_of /dev/null "$build/pralofmt" -t "$template" --no-header --stop 2147483647 -j "$jobs" "$out"/files/part-*.c)"
 done
+
+echo
+./bench/interactive.sh "$build"
