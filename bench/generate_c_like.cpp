@@ -11,7 +11,9 @@ std::uint32_t next_random(std::uint32_t& state) {
     return state >> 8;
 }
 
-std::string indent(std::uint32_t& state) { return std::string(next_random(state) % 9, ' '); }
+std::string indent(std::uint32_t& state) {
+    return std::string(next_random(state) % 9, ' ');
+}
 
 std::string function_text(int number, std::uint32_t& state) {
     std::string n = std::to_string(number);
@@ -19,7 +21,8 @@ std::string function_text(int number, std::uint32_t& state) {
     text += "/* compute the value of entry " + n + " */\n";
     text += "static int compute_" + n + "(int count, const char *name) {\n";
     text += indent(state) + "int total = 0;\n";
-    text += indent(state) + "int index = count * " + std::to_string(next_random(state) % 97) + ";\n";
+    text +=
+        indent(state) + "int index = count * " + std::to_string(next_random(state) % 97) + ";\n";
     text += indent(state) + "for (index = 0; index < count; index++) {\n";
     text += indent(state) + "if (name[index] == '{') {\n";
     text += indent(state) + "total = total + index; /* brace seen */\n";

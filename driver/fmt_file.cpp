@@ -15,14 +15,17 @@ namespace pralo {
 
 namespace {
 
-bool is_standard_input(const std::string& file) { return file == "-"; }
+bool is_standard_input(const std::string& file) {
+    return file == "-";
+}
 
 std::string display_name(const std::string& file) {
     return is_standard_input(file) ? "<stdin>" : file;
 }
 
 fmt_file_result file_error(const std::string& file, const std::string& what) {
-    return fmt_file_result{fmt_usage_or_file_error, {}, {"pralofmt: " + display_name(file) + ": " + what}};
+    return fmt_file_result{
+        fmt_usage_or_file_error, {}, {"pralofmt: " + display_name(file) + ": " + what}};
 }
 
 // An open input and what the header block says of it.
@@ -112,8 +115,8 @@ fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened
     string_source source(*original);
     text_reader reader(source);
     string_sink formatted;
-    if (auto failure = format_into(job, file, reader, input.size, input.modification_time,
-                                   false, formatted)) {
+    if (auto failure =
+            format_into(job, file, reader, input.size, input.modification_time, false, formatted)) {
         return file_error(file, *failure);
     }
     fmt_file_result result;
@@ -159,8 +162,7 @@ fmt_file_result format_file(const fmt_job& job, const std::string& file, output_
         return compare_file(job, file, *input);
     }
     if (job.options.in_place || !job.options.output_path.empty()) {
-        const std::string& destination =
-            job.options.in_place ? file : job.options.output_path;
+        const std::string& destination = job.options.in_place ? file : job.options.output_path;
         std::string target = destination;
         if (job.options.in_place || ::access(destination.c_str(), F_OK) == 0) {
             std::optional<std::string> resolved = in_place_target(destination, error);

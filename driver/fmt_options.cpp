@@ -41,11 +41,15 @@ bool set_switch(const std::string& flag, fmt_options& options) {
         bool fmt_options::*member;
     };
     static constexpr switch_flag switches[] = {
-        {"-i", &fmt_options::in_place},       {"--in-place", &fmt_options::in_place},
-        {"--backup", &fmt_options::backup},   {"--no-header", &fmt_options::no_header},
-        {"--check", &fmt_options::check},     {"--diff", &fmt_options::diff},
+        {"-i", &fmt_options::in_place},
+        {"--in-place", &fmt_options::in_place},
+        {"--backup", &fmt_options::backup},
+        {"--no-header", &fmt_options::no_header},
+        {"--check", &fmt_options::check},
+        {"--diff", &fmt_options::diff},
         {"--print-rules", &fmt_options::print_rules},
-        {"-h", &fmt_options::help},           {"--help", &fmt_options::help},
+        {"-h", &fmt_options::help},
+        {"--help", &fmt_options::help},
         {"--version", &fmt_options::version},
     };
     for (const switch_flag& s : switches) {
@@ -112,8 +116,8 @@ std::optional<fmt_usage_error> parse_fmt_options(const std::vector<std::string>&
                 return error;
             }
         } else if (auto equals = arg.find('='); equals != std::string::npos &&
-                                                 arg.starts_with("--") &&
-                                                 takes_value(arg.substr(0, equals))) {
+                                                arg.starts_with("--") &&
+                                                takes_value(arg.substr(0, equals))) {
             if (auto error = set_value(arg.substr(0, equals), arg.substr(equals + 1), options)) {
                 return error;
             }

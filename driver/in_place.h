@@ -19,8 +19,8 @@ std::optional<std::string> in_place_target(const std::string& path, std::string&
 
 // Writes the new content through `write_content` into a new file beside `target`, gives it
 // the target's permission bits, flushes it to disk and only then moves it into the target's
-// place; a target that does not exist yet is created. On any failure the target is left as it was, nothing is left behind, and the reason
-// is returned.
+// place; a target that does not exist yet is created. On any failure the target is left as it was,
+// nothing is left behind, and the reason is returned.
 std::optional<std::string> replace_file(const std::string& target, const in_place_options& options,
                                         const std::function<bool(output_sink&)>& write_content);
 

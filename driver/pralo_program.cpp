@@ -8,11 +8,11 @@ namespace pralo {
 namespace {
 
 class writable_sink : public output_sink {
-public:
+  public:
     explicit writable_sink(writable_file& file) : file_(file) {}
     bool write(std::string_view bytes) override { return file_.write(bytes); }
 
-private:
+  private:
     writable_file& file_;
 };
 
@@ -58,8 +58,7 @@ int form_and_run(console_context& console, field_texts& fields, const std::strin
     text_reader source(*results.source_file);
     text_reader template_text(*results.template_file);
     writable_sink output(*results.output_file);
-    run_files run_files{source, template_text, output,
-                        [&] { return results.output_file->close(); },
+    run_files run_files{source, template_text, output, [&] { return results.output_file->close(); },
                         [&] { console.files.remove(request.output_name); }};
     run_context context{console.screen, console.keys, std::move(display), clock, files};
     return code_of(interactive_run(request, run_files, context));

@@ -22,17 +22,19 @@ namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
 
-void print_error(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void print_error(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 class stderr_messages : public message_sink {
-public:
+  public:
     explicit stderr_messages(std::string prefix) : prefix_(std::move(prefix)) {}
     void message(std::string_view text) override {
         std::fprintf(stderr, "%s%.*s\n", prefix_.c_str(), static_cast<int>(text.size()),
                      text.data());
     }
 
-private:
+  private:
     std::string prefix_;
 };
 
@@ -94,8 +96,7 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
 }
 
 // Files on several threads; each result is printed whole, in the order the files were given.
-int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files,
-                        unsigned jobs) {
+int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
     std::vector<std::optional<fmt_file_result>> results(files.size());
     std::mutex mutex;
     std::condition_variable ready;

@@ -7,7 +7,8 @@ namespace pralo {
 namespace {
 
 replacement_outcome failed(std::string what, const std::string& formatted_name) {
-    return replacement_outcome{false, {}, {std::move(what), "Formatted text kept in " + formatted_name}};
+    return replacement_outcome{
+        false, {}, {std::move(what), "Formatted text kept in " + formatted_name}};
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ replacement_outcome replace_source(const std::string& source_name,
                           formatted_name);
         }
         return replacement_outcome{
-            false, {},
+            false,
+            {},
             {"Can not rename " + formatted_name + " to " + source + ": " + why,
              "Source kept as " + backup + ", formatted text in " + formatted_name}};
     }

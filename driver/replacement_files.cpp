@@ -10,9 +10,13 @@
 
 namespace pralo {
 
-bool system_replacement_files::exists(const std::string& path) { return disk_.exists(path); }
+bool system_replacement_files::exists(const std::string& path) {
+    return disk_.exists(path);
+}
 
-bool system_replacement_files::remove(const std::string& path) { return disk_.remove(path); }
+bool system_replacement_files::remove(const std::string& path) {
+    return disk_.remove(path);
+}
 
 bool system_replacement_files::rename_no_replace(const std::string& from, const std::string& to) {
     return disk_.rename_new(from, to);
@@ -28,6 +32,8 @@ std::string system_replacement_files::resolve(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
-std::string system_replacement_files::last_error() { return std::strerror(errno); }
+std::string system_replacement_files::last_error() {
+    return std::strerror(errno);
+}
 
 }  // namespace pralo

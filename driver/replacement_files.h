@@ -8,7 +8,7 @@
 namespace pralo {
 
 class replacement_files {
-public:
+  public:
     virtual ~replacement_files() = default;
     virtual bool exists(const std::string& path) = 0;
     virtual bool remove(const std::string& path) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class system_replacement_files : public replacement_files {
-public:
+  public:
     bool exists(const std::string& path) override;
     bool remove(const std::string& path) override;
     bool rename_no_replace(const std::string& from, const std::string& to) override;
@@ -31,7 +31,7 @@ public:
     std::string resolve(const std::string& path) override;
     std::string last_error() override;
 
-private:
+  private:
     disk_files disk_;
 };
 

@@ -1,7 +1,6 @@
 #include "driver/screen_run_console.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,8 +27,8 @@ std::string_view figure_text(char (&text)[figure_room], double value, int width,
     if (!std::isfinite(rounded) || std::signbit(rounded) || rounded >= 1e15) {
         int length = std::snprintf(text, figure_room, "%*.0f%.*s", width, value,
                                    static_cast<int>(tail.size()), tail.data());
-        return std::string_view(text, std::min(static_cast<std::size_t>(std::max(length, 0)),
-                                               figure_room - 1));
+        return std::string_view(
+            text, std::min(static_cast<std::size_t>(std::max(length, 0)), figure_room - 1));
     }
     char digits[24];
     auto converted = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(rounded));

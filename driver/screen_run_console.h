@@ -23,7 +23,7 @@ struct display_refresh {
 // scrolls the area at least once, only the last eight decide what it shows, so the lines in
 // between are never written: the area ends exactly as if each had been.
 class screen_run_console : public run_console {
-public:
+  public:
     screen_run_console(screen_model& screen, keyboard& keys, display_refresh display = {})
         : screen_(screen), keys_(keys), display_(std::move(display)) {}
 
@@ -38,14 +38,14 @@ public:
     // Room for a figure's text, as printf would be given it.
     static constexpr std::size_t figure_room = 64;
 
-private:
+  private:
     // One figure's text on the progress row, and what writing it last left in the cells.
     class progress_field {
-    public:
+      public:
         explicit progress_field(int column) : column_(column) {}
         void show(screen_model& screen, std::string_view text);
 
-    private:
+      private:
         int column_;
         char text_[figure_room] = {};
         std::size_t length_ = 0;

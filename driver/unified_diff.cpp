@@ -25,8 +25,8 @@ using lines_t = std::vector<std::string_view>;
 // Shortest edit script of a[a0,a1) into b[b0,b1) by the greedy forward search; past
 // `limit` differences the range is taken as removed and inserted whole, which is still a
 // correct, if longer, diff.
-void edit_script(const lines_t& a, const lines_t& b, std::size_t a0, std::size_t a1,
-                 std::size_t b0, std::size_t b1, std::vector<edit>& script) {
+void edit_script(const lines_t& a, const lines_t& b, std::size_t a0, std::size_t a1, std::size_t b0,
+                 std::size_t b1, std::vector<edit>& script) {
     const long n = static_cast<long>(a1 - a0);
     const long m = static_cast<long>(b1 - b0);
     const long limit = std::min<long>(n + m, 2048);

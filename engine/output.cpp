@@ -8,7 +8,9 @@
 
 namespace pralo {
 
-bool descriptor_sink::write(std::string_view bytes) { return write_all(descriptor_, bytes); }
+bool descriptor_sink::write(std::string_view bytes) {
+    return write_all(descriptor_, bytes);
+}
 
 void line_writer::write_line(std::string_view line) {
     if (failed_) {

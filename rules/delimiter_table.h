@@ -10,7 +10,7 @@
 namespace pralo {
 
 class delimiter_table {
-public:
+  public:
     // Empties the table and puts the blank in slot 0.
     void reset();
     void add(std::string_view delimiter);
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
 
-private:
+  private:
     std::vector<std::string> entries_;
     std::array<std::vector<std::uint32_t>, 256> by_first_byte_;
 };

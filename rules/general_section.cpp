@@ -53,8 +53,7 @@ void read_comment_settings(std::string_view fields_text, int line_number, format
 }
 
 // The indent step takes its first field whatever it holds, a '#' field included.
-void read_auto_indent(std::string_view fields_text, format_rules& rules,
-                      message_sink& warnings) {
+void read_auto_indent(std::string_view fields_text, format_rules& rules, message_sink& warnings) {
     std::size_t position = 0;
     std::string_view field;
     next_token(rules.delimiters, fields_text, position, field);

@@ -24,8 +24,8 @@ std::string quoted(std::string_view text) {
 
 std::string action_codes(std::uint16_t actions) {
     static constexpr std::pair<std::uint16_t, const char*> names[] = {
-        {action_first_on_line, "1"}, {action_cr, "CR"},       {action_ca, "CA"},
-        {action_cb, "CB"},           {action_rs, "RS"},       {action_continue, ">"},
+        {action_first_on_line, "1"}, {action_cr, "CR"}, {action_ca, "CA"},
+        {action_cb, "CB"},           {action_rs, "RS"}, {action_continue, ">"},
         {action_outdent, "<"},
     };
     std::string result;
@@ -51,8 +51,8 @@ void describe_delimiters(const format_rules& rules, std::string& out) {
 void describe_comments(const format_rules& rules, std::string& out) {
     out += "COMMENTS:\n";
     for (std::size_t i = 0; i + 1 < rules.comment_list.size(); i += 2) {
-        out += "  " + quoted(rules.comment_list[i]) + " " + quoted(rules.comment_list[i + 1]) +
-               '\n';
+        out +=
+            "  " + quoted(rules.comment_list[i]) + " " + quoted(rules.comment_list[i + 1]) + '\n';
     }
 }
 
@@ -60,8 +60,8 @@ void describe_blocks(const format_rules& rules, std::string& out) {
     out += "BLOCKS:\n";
     for (std::size_t i = 0; i < rules.block_list.size(); ++i) {
         const block_entry& entry = rules.block_list[i];
-        out += std::string(i % 2 == 0 ? "  open  " : "  close ") + quoted(entry.text) +
-               " index " + std::to_string(entry.indent_index) + '\n';
+        out += std::string(i % 2 == 0 ? "  open  " : "  close ") + quoted(entry.text) + " index " +
+               std::to_string(entry.indent_index) + '\n';
     }
 }
 

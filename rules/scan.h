@@ -10,8 +10,12 @@
 
 namespace pralo {
 
-inline bool is_white_space(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
-inline bool is_control_character(unsigned char c) { return c < 32 || c == 127; }
+inline bool is_white_space(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+inline bool is_control_character(unsigned char c) {
+    return c < 32 || c == 127;
+}
 
 // Index of the first character that is not white space, or -1.
 int first_nonblank(std::string_view text);
@@ -33,8 +37,12 @@ int next_token(const delimiter_table& table, std::string_view line, std::size_t&
 int next_token(const delimiter_table& table, std::string_view line, std::size_t& position,
                std::string& token);
 
-inline char upper_char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-inline char lower_char(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline char upper_char(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+inline char lower_char(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // A copy of `source` with a to z turned into A to Z.
 std::string upper_copy(std::string_view source);

@@ -35,6 +35,8 @@ template_error error_at(std::string text, int line_number) {
     return template_error{{std::move(text) + std::to_string(line_number)}};
 }
 
-template_error error_of(std::string text) { return template_error{{std::move(text)}}; }
+template_error error_of(std::string text) {
+    return template_error{{std::move(text)}};
+}
 
 }  // namespace pralo

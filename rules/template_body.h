@@ -45,12 +45,12 @@ std::optional<template_error> read_body(template_input& in, body_status& status,
 // Cuts a body line into fields with the table as it stands at each field; a field that
 // begins with '#' ends the fields.
 class field_cutter {
-public:
+  public:
     field_cutter(const delimiter_table& table, std::string_view line, std::size_t start = 0)
         : table_(table), line_(line), position_(start) {}
     bool next(std::string_view& field);
 
-private:
+  private:
     const delimiter_table& table_;
     std::string_view line_;
     std::size_t position_;

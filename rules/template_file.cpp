@@ -31,8 +31,8 @@ section section_named(std::string_view line) {
     return section::none;
 }
 
-std::optional<template_error> read_section(section which, template_input& in,
-                                           format_rules& rules, message_sink& warnings) {
+std::optional<template_error> read_section(section which, template_input& in, format_rules& rules,
+                                           message_sink& warnings) {
     switch (which) {
         case section::delimiters:
             return read_delimiters(in, rules);

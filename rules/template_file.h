@@ -18,12 +18,12 @@ struct template_error {
 
 // The template's lines, numbered from 1 over every line read, by whoever reads it.
 class template_input {
-public:
+  public:
     explicit template_input(text_reader& reader) : reader_(reader) {}
     bool next(std::string& line);
     int line_number() const { return line_number_; }
 
-private:
+  private:
     text_reader& reader_;
     int line_number_ = 0;
 };

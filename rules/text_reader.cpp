@@ -43,7 +43,9 @@ std::unique_ptr<file_source> file_source::open(const std::string& path) {
     return std::unique_ptr<file_source>(new file_source(descriptor));
 }
 
-file_source::~file_source() { ::close(descriptor_); }
+file_source::~file_source() {
+    ::close(descriptor_);
+}
 
 std::ptrdiff_t file_source::read(char* buffer, std::size_t size) {
     return descriptor_source(descriptor_).read(buffer, size);

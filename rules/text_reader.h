@@ -12,7 +12,7 @@ namespace pralo {
 
 // The bytes behind a text stream. read() gives 0 at the end and -1 on an error.
 class byte_source {
-public:
+  public:
     virtual ~byte_source() = default;
     virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
 };
@@ -23,41 +23,41 @@ bool write_all(int descriptor, std::string_view bytes);
 
 // Reads an open file descriptor; does not close it.
 class descriptor_source : public byte_source {
-public:
+  public:
     explicit descriptor_source(int descriptor) : descriptor_(descriptor) {}
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
 
-private:
+  private:
     int descriptor_;
 };
 
 // Reads a file it opens and closes itself.
 class file_source : public byte_source {
-public:
+  public:
     static std::unique_ptr<file_source> open(const std::string& path);
     ~file_source() override;
     file_source(const file_source&) = delete;
     file_source& operator=(const file_source&) = delete;
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
 
-private:
+  private:
     explicit file_source(int descriptor) : descriptor_(descriptor) {}
     int descriptor_;
 };
 
 class string_source : public byte_source {
-public:
+  public:
     explicit string_source(std::string text) : text_(std::move(text)) {}
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
 
-private:
+  private:
     std::string text_;
     std::size_t position_ = 0;
 };
 
 // A text stream: a CR LF pair reads as one LF. Lines are read whole, whatever their length.
 class text_reader {
-public:
+  public:
     explicit text_reader(byte_source& source) : source_(source) {}
 
     // Reads the next line into raw_line() exactly as read, line feed included.
@@ -80,7 +80,7 @@ public:
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
 
-private:
+  private:
     bool fill();
 
     byte_source& source_;

@@ -60,27 +60,29 @@ std::optional<template_error> read_blocks(template_input& in, format_rules& rule
     }
     rules.block_list.clear();
     body_status status;
-    auto error = read_body(in, status, [&](const std::string& line) -> std::optional<template_error> {
-        int count = 0;
-        field_cutter fields(rules.delimiters, line);
-        for (std::string_view field; fields.next(field);) {
-            ++count;
+    auto error =
+        read_body(in, status, [&](const std::string& line) -> std::optional<template_error> {
+            int count = 0;
+            field_cutter fields(rules.delimiters, line);
+            for (std::string_view field; fields.next(field);) {
+                ++count;
+                if (count % 2 != 0) {
+                    rules.block_list.push_back(block_entry{std::string(field), 1});
+                    continue;
+                }
+                std::int16_t index = decimal_value(field);
+                if (index < 1 || index > 3) {
+                    return error_at("Invalid block indent index on line number: ",
+                                    in.line_number());
+                }
+                rules.block_list.back().indent_index = index;
+            }
+            // Every line is checked, not only the last: a token without an index has no meaning.
             if (count % 2 != 0) {
-                rules.block_list.push_back(block_entry{std::string(field), 1});
-                continue;
+                return error_of("Even number of block tokens required");
             }
-            std::int16_t index = decimal_value(field);
-            if (index < 1 || index > 3) {
-                return error_at("Invalid block indent index on line number: ", in.line_number());
-            }
-            rules.block_list.back().indent_index = index;
-        }
-        // Every line is checked, not only the last: a token without an index has no meaning.
-        if (count % 2 != 0) {
-            return error_of("Even number of block tokens required");
-        }
-        return std::nullopt;
-    });
+            return std::nullopt;
+        });
     if (status == body_status::missing) {
         return error_of("Block tokens not found");
     }

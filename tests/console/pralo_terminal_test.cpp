@@ -68,8 +68,9 @@ TEST_F(pralo_terminal, draws_the_screen_with_saved_and_given_names_and_ends_on_k
 
 TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved) {
     folder.write("prog.c", "int main(void) {\nreturn 0;\n}\n");
-    folder.write("c.tpl", "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\n"
-                          "KEYWORDS:\n{\n}\n");
+    folder.write("c.tpl",
+                 "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\n"
+                 "KEYWORDS:\n{\n}\n");
     tmux_terminal terminal(folder, 80, 25, "");
     ASSERT_TRUE(terminal.started());
     std::vector<std::string> rows;
@@ -89,7 +90,8 @@ TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved)
               std::string::npos)
         << joined(rows);
     EXPECT_NE(rows[12].find("Percent Completed:  100"), std::string::npos) << joined(rows);
-    EXPECT_NE(folder.read("out.c").find("\n    int main(void) {\n      return 0;\n    }\n/* Time required"),
+    EXPECT_NE(folder.read("out.c").find(
+                  "\n    int main(void) {\n      return 0;\n    }\n/* Time required"),
               std::string::npos)
         << folder.read("out.c");
     std::ifstream saved(folder.file("pralo.dat"));

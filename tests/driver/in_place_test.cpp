@@ -9,7 +9,6 @@
 namespace pralo {
 namespace {
 
-
 auto writes(std::string text) {
     return [text](output_sink& out) { return out.write(text); };
 }

@@ -9,7 +9,6 @@
 namespace pralo {
 namespace {
 
-
 const char* const c_template =
     "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\nKEYWORDS:\n{\n}\n";
 
@@ -39,8 +38,8 @@ struct run_fixture {
         string_source template_bytes(template_text);
         text_reader source(source_bytes);
         text_reader template_reader(template_bytes);
-        run_files files{source, template_reader, output,
-                        [this] { return closed = true; }, [this] { discarded = true; }};
+        run_files files{source, template_reader, output, [this] { return closed = true; },
+                        [this] { discarded = true; }};
         run_context context{screen, keys, {}, clock, replacement};
         return interactive_run(request, files, context);
     }

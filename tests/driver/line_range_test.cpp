@@ -23,7 +23,8 @@ TEST(valid_line_range, accepts_one_up_to_the_32_bit_limit) {
              {"-1", "5", false},
              {"x", "5", false},
          }) {
-        EXPECT_EQ(valid_line_range(e.start, e.stop).has_value(), e.valid) << e.start << " " << e.stop;
+        EXPECT_EQ(valid_line_range(e.start, e.stop).has_value(), e.valid)
+            << e.start << " " << e.stop;
     }
     EXPECT_EQ(valid_line_range("12abc", "40000")->start_line, 12);
     EXPECT_EQ(valid_line_range("12abc", "40000")->stop_line, 40000);

@@ -11,7 +11,7 @@ const char* const c_template =
     "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\nKEYWORDS:\n{\n}\n";
 
 class pralo_run : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!tmux_installed()) {
             GTEST_SKIP() << "tmux is not installed";

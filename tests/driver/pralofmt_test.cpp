@@ -21,7 +21,7 @@ const char* const source = "int f() {\nreturn 1;\n}\n";
 const char* const formatted = "int f() {\n    return 1;\n}\n";
 
 class pralofmt_run : public ::testing::Test {
-protected:
+  protected:
     temporary_folder folder;
     std::string tpl = folder.write("c.tpl", small_template);
 };
@@ -46,9 +46,8 @@ TEST_F(pralofmt_run, without_header_formats_standard_input_to_standard_output) {
 }
 
 TEST_F(pralofmt_run, takes_the_range_and_the_start_indent) {
-    auto result = run_pralofmt({"-t", tpl, "--no-header", "--start", "2", "--stop", "2",
-                                "--indent", "2"},
-                               "a\nb\n  c\n");
+    auto result = run_pralofmt(
+        {"-t", tpl, "--no-header", "--start", "2", "--stop", "2", "--indent", "2"}, "a\nb\n  c\n");
     EXPECT_EQ(result.out, "a\n  b\n  c\n");
     struct example {
         std::vector<std::string> args;
@@ -110,7 +109,8 @@ TEST_F(pralofmt_run, names_a_file_it_cannot_read_and_goes_on_with_the_others) {
 
 TEST_F(pralofmt_run, a_full_output_is_an_error) {
     std::string file = folder.write("f.c", source);
-    auto result = testing::run_program("/bin/sh", {"-c", "\"$0\" -t \"$1\" \"$2\" > /dev/full", testing::pralofmt_path(), tpl, file});
+    auto result = testing::run_program("/bin/sh", {"-c", "\"$0\" -t \"$1\" \"$2\" > /dev/full",
+                                                   testing::pralofmt_path(), tpl, file});
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
 }
@@ -140,7 +140,8 @@ TEST_F(pralofmt_run, formats_in_place_through_a_link_with_a_backup) {
     EXPECT_EQ(folder.read("program.old"), source);
     ASSERT_EQ(stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"c.tpl", "link.c", "program.c", "program.old"}));
+    EXPECT_EQ(folder.names(),
+              (std::vector<std::string>{"c.tpl", "link.c", "program.c", "program.old"}));
 }
 
 TEST_F(pralofmt_run, check_and_diff_list_what_would_change) {
@@ -154,7 +155,9 @@ TEST_F(pralofmt_run, check_and_diff_list_what_would_change) {
     EXPECT_EQ(result.out, "");
     result = run_pralofmt({"-t", tpl, "--diff", changed});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "--- " + changed + "\n+++ " + changed + " (formatted)\n@@ -1,3 +1,3 @@\n int f() {\n-return 1;\n+    return 1;\n }\n");
+    EXPECT_EQ(result.out,
+              "--- " + changed + "\n+++ " + changed +
+                  " (formatted)\n@@ -1,3 +1,3 @@\n int f() {\n-return 1;\n+    return 1;\n }\n");
     EXPECT_EQ(folder.read("changed.c"), source);
 }
 
@@ -182,8 +185,9 @@ TEST(pralofmt_command, help_version_and_usage_errors) {
     EXPECT_EQ(result.out, "pralofmt (PRALO) 1.1\n");
     result = run_pralofmt({"x.c"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "pralofmt: a template is required: -t TEMPLATE\n"
-                          "Try 'pralofmt --help' for more information.\n");
+    EXPECT_EQ(result.err,
+              "pralofmt: a template is required: -t TEMPLATE\n"
+              "Try 'pralofmt --help' for more information.\n");
 }
 
 }  // namespace

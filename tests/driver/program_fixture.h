@@ -19,7 +19,6 @@
 
 namespace pralo::testing {
 
-
 struct program_result {
     int status = -1;
     std::string out;
@@ -38,7 +37,8 @@ inline program_result run_program(const std::string& program, const std::vector<
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+        for (int fd :
+             {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
             close(fd);
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -62,15 +62,20 @@ inline program_result run_program(const std::string& program, const std::vector<
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
         std::vector<pollfd> fds;
-        if (out_open) fds.push_back({out_pipe[0], POLLIN, 0});
-        if (err_open) fds.push_back({err_pipe[0], POLLIN, 0});
-        if (in_fd >= 0) fds.push_back({in_fd, POLLOUT, 0});
+        if (out_open)
+            fds.push_back({out_pipe[0], POLLIN, 0});
+        if (err_open)
+            fds.push_back({err_pipe[0], POLLIN, 0});
+        if (in_fd >= 0)
+            fds.push_back({in_fd, POLLOUT, 0});
         poll(fds.data(), fds.size(), -1);
         for (const pollfd& p : fds) {
-            if (p.revents == 0) continue;
+            if (p.revents == 0)
+                continue;
             if (p.fd == in_fd) {
                 ssize_t n = write(in_fd, input.data() + written, input.size() - written);
-                if (n > 0) written += static_cast<std::size_t>(n);
+                if (n > 0)
+                    written += static_cast<std::size_t>(n);
                 if (n < 0 || written == input.size()) {
                     close(in_fd);
                     in_fd = -1;
@@ -87,7 +92,8 @@ inline program_result run_program(const std::string& program, const std::vector<
             }
         }
     }
-    if (in_fd >= 0) close(in_fd);
+    if (in_fd >= 0)
+        close(in_fd);
     close(out_pipe[0]);
     close(err_pipe[0]);
     int status = 0;
@@ -96,21 +102,26 @@ inline program_result run_program(const std::string& program, const std::vector<
     return result;
 }
 
-inline std::string pralofmt_path() { return std::string(PRALO_BINARY_DIR) + "/pralofmt"; }
+inline std::string pralofmt_path() {
+    return std::string(PRALO_BINARY_DIR) + "/pralofmt";
+}
 
-inline program_result run_pralofmt(const std::vector<std::string>& args, const std::string& input = "") {
+inline program_result run_pralofmt(const std::vector<std::string>& args,
+                                   const std::string& input = "") {
     return run_program(pralofmt_path(), args, input);
 }
 
 // Replaces the two times of a header block and the seconds of a summary line by fixed texts.
 inline std::string mask_times(std::string text) {
     for (const char* label : {"Modification Time .... : ", "Format Time .......... : "}) {
-        for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+        for (std::size_t at = text.find(label); at != std::string::npos;
+             at = text.find(label, at + 1)) {
             text.replace(at + std::string(label).size(), 24, "<time>");
         }
     }
     const std::string summary = "Time required for formatting: ";
-    for (std::size_t at = text.find(summary); at != std::string::npos; at = text.find(summary, at + 1)) {
+    for (std::size_t at = text.find(summary); at != std::string::npos;
+         at = text.find(summary, at + 1)) {
         std::size_t digits = at + summary.size();
         std::size_t end = text.find(' ', digits);
         text.replace(digits, end - digits, "<n>");

@@ -13,7 +13,7 @@ using strings = std::vector<std::string>;
 
 // The real file services, with chosen calls made to fail as a full or locked disk would.
 class failing_files : public system_replacement_files {
-public:
+  public:
     std::string fail_remove_of;
     std::string fail_rename_to;  // every rename to this name fails
     std::string fail_rename_from;
@@ -28,7 +28,7 @@ public:
 };
 
 class replace_source_test : public ::testing::Test {
-protected:
+  protected:
     temporary_folder folder;
     std::string source = folder.write("program.pas", "old text\n");
     std::string formatted = folder.write("\\tmp1234", "new text\n");
@@ -73,13 +73,19 @@ TEST_F(replace_source_test, every_failure_leaves_the_source_under_its_own_name) 
     };
     for (const example& e : std::vector<example>{
              {"old backup kept",
-              [](failing_files& f, const std::string& backup, const std::string&) { f.fail_remove_of = backup; },
+              [](failing_files&f, const std::string&backup, const std::string&) {
+                  f.fail_remove_of = backup;
+              },
               "Can not delete the old backup "},
              {"source not renamed",
-              [](failing_files& f, const std::string& backup, const std::string&) { f.fail_rename_to = backup; },
+              [](failing_files&f, const std::string&backup, const std::string&) {
+                  f.fail_rename_to = backup;
+              },
               "Can not rename "},
              {"formatted text not renamed",
-              [](failing_files& f, const std::string&, const std::string& formatted) { f.fail_rename_from = formatted; },
+              [](failing_files&f, const std::string&, const std::string&formatted) {
+                  f.fail_rename_from = formatted;
+              },
               "Can not rename "},
          }) {
         temporary_folder scratch;
@@ -106,8 +112,8 @@ TEST_F(replace_source_test, says_where_both_texts_are_when_the_source_cannot_be_
     replacement_outcome outcome = replace_source(source, formatted, files);
     EXPECT_FALSE(outcome.replaced);
     ASSERT_EQ(outcome.messages.size(), 2u);
-    EXPECT_EQ(outcome.messages[1], "Source kept as " + resolved("program.old") +
-                                       ", formatted text in " + formatted);
+    EXPECT_EQ(outcome.messages[1],
+              "Source kept as " + resolved("program.old") + ", formatted text in " + formatted);
     EXPECT_EQ(folder.read("program.old"), "old text\n");
     EXPECT_EQ(folder.read("\\tmp1234"), "new text\n");
 }

@@ -52,9 +52,9 @@ struct progress_fixture {
 // Halves round to even, as printf rounds them; negative zero, wide and odd values too.
 TEST(screen_run_console, shows_the_figures_as_printf_writes_them) {
     const double infinity = std::numeric_limits<double>::infinity();
-    const double figures[] = {0,     0.4999, 0.5,    1.5,       2.5,   33.3333, 99.5,
-                              100,   -0.2,   -3.7,   12345.5,   99999.5, 123456.7,
-                              1e15,  2.5e17, 1e300,  infinity,  std::nan("")};
+    const double figures[] = {0,        0.4999, 0.5,    1.5,   2.5,      33.3333,
+                              99.5,     100,    -0.2,   -3.7,  12345.5,  99999.5,
+                              123456.7, 1e15,   2.5e17, 1e300, infinity, std::nan("")};
     progress_fixture f;
     for (double figure : figures) {
         f.both(figure, figure);
@@ -116,8 +116,8 @@ TEST(screen_run_console, the_display_and_a_key_see_every_echo_so_far) {
     scripted_keyboard keys;
     std::string drawn_bottom_row;
     bool due = false;
-    screen_run_console console(screen, keys,
-                               {[&] { return due; }, [&] { drawn_bottom_row = screen.row_text(24); }});
+    screen_run_console console(
+        screen, keys, {[&] { return due; }, [&] { drawn_bottom_row = screen.row_text(24); }});
     console.echo("first");
     console.progress(0, 0);
     EXPECT_EQ(drawn_bottom_row, "");

@@ -50,7 +50,8 @@ struct golden_case {
 std::vector<golden_case> golden_cases() {
     std::vector<golden_case> cases;
     for (const auto& entry : fs::directory_iterator(fs::path(source_dir) / "tests" / "golden")) {
-        if (!entry.is_directory()) continue;
+        if (!entry.is_directory())
+            continue;
         cases.push_back({entry.path().filename().string(), first_line(entry.path() / "template"),
                          first_line(entry.path() / "source")});
     }
@@ -73,7 +74,8 @@ std::string find_program(const std::string& name) {
     std::stringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');) {
         fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
     }
     return "";
 }
@@ -104,7 +106,9 @@ TEST_P(shipped_template, changes_the_example_and_then_leaves_its_output_alone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(golden, shipped_template, ::testing::ValuesIn(golden_cases()),
-                         [](const ::testing::TestParamInfo<golden_case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<golden_case>& info) {
+                             return info.param.name;
+                         });
 
 TEST(shipped_templates, each_has_a_golden_case) {
     std::set<std::string> covered;
@@ -148,7 +152,8 @@ std::string with_extension(const std::string& path, const std::string& extension
 
 TEST(compiled_example, c_object_code_is_the_same_after_formatting) {
     std::string gcc = find_program("gcc"), objdump = find_program("objdump");
-    if (gcc.empty() || objdump.empty()) GTEST_SKIP() << "gcc or objdump is not installed";
+    if (gcc.empty() || objdump.empty())
+        GTEST_SKIP() << "gcc or objdump is not installed";
     before_and_after files(source_dir + "/templates/c.tpl", source_dir + "/examples/queue.c");
     std::vector<std::string> objects;
     for (const std::string& source : {files.before, files.after}) {
@@ -163,8 +168,10 @@ TEST(compiled_example, c_object_code_is_the_same_after_formatting) {
 
 TEST(compiled_example, pascal_object_code_is_the_same_after_formatting) {
     std::string fpc = find_program("fpc"), objdump = find_program("objdump");
-    if (fpc.empty() || objdump.empty()) GTEST_SKIP() << "fpc or objdump is not installed";
-    before_and_after files(source_dir + "/templates/pascal.tpl", source_dir + "/examples/ledger.pas");
+    if (fpc.empty() || objdump.empty())
+        GTEST_SKIP() << "fpc or objdump is not installed";
+    before_and_after files(source_dir + "/templates/pascal.tpl",
+                           source_dir + "/examples/ledger.pas");
     std::vector<std::string> objects;
     for (const std::string& source : {files.before, files.after}) {
         std::string folder = fs::path(source).parent_path().string();
@@ -179,7 +186,8 @@ TEST(compiled_example, pascal_object_code_is_the_same_after_formatting) {
 
 TEST(compiled_example, sql_script_gives_the_same_results_after_formatting) {
     std::string sqlite = find_program("sqlite3");
-    if (sqlite.empty()) GTEST_SKIP() << "sqlite3 is not installed";
+    if (sqlite.empty())
+        GTEST_SKIP() << "sqlite3 is not installed";
     before_and_after files(source_dir + "/templates/sql.tpl", source_dir + "/examples/journal.sql");
     program_result before = run_program(sqlite, {"-bail", ":memory:"}, read_text(files.before));
     program_result after = run_program(sqlite, {"-bail", ":memory:"}, read_text(files.after));

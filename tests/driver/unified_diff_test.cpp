@@ -31,11 +31,13 @@ std::string apply_diff(const std::string& old_text, const std::string& diff) {
             continue;
         }
         if (line == "\\ No newline at end of file") {
-            if (last && !last->empty()) last->pop_back();
+            if (last && !last->empty())
+                last->pop_back();
             continue;
         }
         std::string text = line.substr(1) + "\n";
-        if (line[0] == ' ' || line[0] == '-') ++next_old;
+        if (line[0] == ' ' || line[0] == '-')
+            ++next_old;
         if (line[0] == ' ' || line[0] == '+') {
             result += text;
             last = &result;
@@ -49,7 +51,9 @@ std::string apply_diff(const std::string& old_text, const std::string& diff) {
     return result;
 }
 
-TEST(unified_diff, is_empty_for_equal_texts) { EXPECT_EQ(unified_diff("a\nb\n", "a\nb\n", "x", "y"), ""); }
+TEST(unified_diff, is_empty_for_equal_texts) {
+    EXPECT_EQ(unified_diff("a\nb\n", "a\nb\n", "x", "y"), "");
+}
 
 TEST(unified_diff, shows_a_change_with_three_lines_of_context) {
     EXPECT_EQ(unified_diff("1\n2\n3\n4\n5\n6\n7\n8\n", "1\n2\n3\n4\nfive\n6\n7\n8\n", "old", "new"),
@@ -63,8 +67,10 @@ TEST(unified_diff, applying_the_diff_gives_the_new_text) {
     std::string before, after;
     for (int i = 0; i < 400; ++i) {
         before += "line " + std::to_string(i) + "\n";
-        if (i % 37 == 5) after += "inserted " + std::to_string(i) + "\n";
-        if (i % 23 != 7) after += (i % 41 == 3 ? "changed " : "line ") + std::to_string(i) + "\n";
+        if (i % 37 == 5)
+            after += "inserted " + std::to_string(i) + "\n";
+        if (i % 23 != 7)
+            after += (i % 41 == 3 ? "changed " : "line ") + std::to_string(i) + "\n";
     }
     after += "tail without end";
     std::string diff = unified_diff(before, after, "a", "b");

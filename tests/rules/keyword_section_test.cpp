@@ -23,7 +23,8 @@ TEST(read_keywords, enters_codes_in_either_set) {
              {"x 1", action_first_on_line, 0},
              {"x 1 1 cr Cr", action_first_on_line, action_cr},
              {"x", 0, 0},
-             {"x rs > < cb cr", action_rs | action_continue | action_outdent | action_cb | action_cr, 0},
+             {"x rs > < cb cr",
+              action_rs | action_continue | action_outdent | action_cb | action_cr, 0},
              {"x CR # CA", action_cr, 0},
          }) {
         auto outcome = read_keywords_text(std::string(e.line) + "\n");

@@ -44,7 +44,8 @@ TEST(find_text, is_exact_and_finds_the_first_occurrence) {
 
 TEST(next_token, gives_words_then_minus_one_with_only_the_blank) {
     delimiter_table table = table_of({});
-    EXPECT_EQ(tokens_of(table, "  if a  then b "), (std::vector<std::string>{"if", "a", "then", "b"}));
+    EXPECT_EQ(tokens_of(table, "  if a  then b "),
+              (std::vector<std::string>{"if", "a", "then", "b"}));
     std::size_t position = 3;
     std::string token = "old";
     EXPECT_EQ(next_token(table, "ab    ", position, token), -1);

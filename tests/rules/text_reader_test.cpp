@@ -11,7 +11,7 @@ namespace {
 
 // A source that hands out its text a few bytes at a time, to cross buffer boundaries.
 class trickle_source : public byte_source {
-public:
+  public:
     trickle_source(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
         std::size_t count = std::min({size, step_, text_.size() - position_});
@@ -20,14 +20,14 @@ public:
         return static_cast<std::ptrdiff_t>(count);
     }
 
-private:
+  private:
     std::string text_;
     std::size_t step_;
     std::size_t position_ = 0;
 };
 
 class failing_source : public byte_source {
-public:
+  public:
     std::ptrdiff_t read(char*, std::size_t) override { return -1; }
 };
 

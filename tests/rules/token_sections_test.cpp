@@ -58,9 +58,9 @@ TEST(read_comments, pairs_tokens_over_lines_and_checks_the_count) {
              {"/* */ {\n}", "Invalid number of comment tokens"},
              {"", "Comment delimiters not found"},
          }) {
-        EXPECT_EQ(read_template_text(std::string("DELIMITERS:\n;\n\nCOMMENTS:\n") + e.body)
-                      .error_text(),
-                  e.error)
+        EXPECT_EQ(
+            read_template_text(std::string("DELIMITERS:\n;\n\nCOMMENTS:\n") + e.body).error_text(),
+            e.error)
             << e.body;
     }
 }
