@@ -1,7 +1,6 @@
 #include "console/entry_form.h"
 
 #include <array>
-#include <limits>
 
 #include "console/file_utilities.h"
 #include "console/output_file.h"
@@ -224,14 +223,12 @@ void form::check_range() {
     if ((valid_ & form_bit::start_line) != 0) {
         return;
     }
-    std::int64_t start = form_number(fields_.start_line_text);
-    std::int64_t stop = form_number(fields_.stop_line_text);
-    if (start >= 1 && start <= stop && stop <= largest_line_number) {
-        results_.start_line = static_cast<std::int32_t>(start);
-        results_.stop_line = static_cast<std::int32_t>(stop);
+    if (auto range = valid_line_range(fields_.start_line_text, fields_.stop_line_text)) {
+        results_.start_line = range->start_line;
+        results_.stop_line = range->stop_line;
         valid_ |= form_bit::start_line | form_bit::stop_line;
     } else {
-        say(console_, "Invalid values for Start and/or Stop");
+        say(console_, invalid_range_message);
     }
 }
 
@@ -239,12 +236,11 @@ void form::check_indent() {
     if ((valid_ & form_bit::start_indent) != 0) {
         return;
     }
-    std::int64_t indent = form_number(fields_.start_indent_text);
-    if (indent >= 0 && indent <= largest_start_indent) {
-        results_.start_indent = static_cast<std::int16_t>(indent);
+    if (auto indent = valid_start_indent(fields_.start_indent_text)) {
+        results_.start_indent = *indent;
         valid_ |= form_bit::start_indent;
     } else {
-        say(console_, "Start Indent out of range");
+        say(console_, indent_range_message);
     }
 }
 
@@ -261,25 +257,6 @@ void show_field(screen_model& screen, const field_texts& fields, int row, field_
 form_end entry_form(console_context& console, field_texts& fields, form_results& results,
                     const std::string& names_path) {
     return form(console, fields, results).run(names_path);
-}
-
-std::int64_t form_number(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        int digit = text[at] - '0';
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace pralo

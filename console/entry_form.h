@@ -8,6 +8,7 @@
 #include "console/console_context.h"
 #include "console/field_texts.h"
 #include "console/file_services.h"
+#include "console/form_numbers.h"
 
 namespace pralo {
 
@@ -21,9 +22,6 @@ constexpr std::uint16_t start_indent = 0x40;
 // The output file is not part of it: failing to create one ends the program.
 constexpr std::uint16_t complete = 0x73;
 }  // namespace form_bit
-
-constexpr std::int32_t largest_line_number = 2147483647;
-constexpr std::int16_t largest_start_indent = 59;
 
 // What a completed form leaves for the run.
 struct form_results {
@@ -54,9 +52,5 @@ void show_field(screen_model& screen, const field_texts& fields, int row, field_
 // `names_path`. Ctrl-Q and a failure to create the output file end it early.
 form_end entry_form(console_context& console, field_texts& fields, form_results& results,
                     const std::string& names_path);
-
-// The value of a form number: blanks and tabs skipped, an optional sign, the digits up to the
-// first other character; no digits give 0. Values beyond 64 bits are held at the limit.
-std::int64_t form_number(std::string_view text);
 
 }  // namespace pralo

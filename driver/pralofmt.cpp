@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
+#include "console/form_numbers.h"
 #include "driver/fmt_file.h"
 #include "driver/fmt_options.h"
-#include "driver/line_range.h"
 #include "driver/template_loading.h"
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-#include "driver/line_range.h"
+#include "console/form_numbers.h"
 
 #include <gtest/gtest.h>
 
