@@ -189,7 +189,7 @@ void delete_file(console_context& console) {
         say(console, "Can not find file!");
         return;
     }
-    if (!console.files.remove(name)) {
+    if (console.files.remove(name) != 0) {
         say(console, "Could not delete file!");
     }
 }

@@ -1,15 +1,16 @@
 #include "driver/fmt_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
+#include <variant>
 
-#include "driver/in_place.h"
 #include "driver/pralofmt.h"
 #include "driver/unified_diff.h"
+#include "files/descriptors.h"
+#include "files/disk_files.h"
+#include "files/paths.h"
+#include "files/replace_file.h"
 
 namespace pralo {
 
@@ -35,32 +36,48 @@ struct opened_input {
     std::string modification_time;
 };
 
-std::optional<opened_input> open_input(const std::string& file, std::string& error) {
+opened_input standard_input() {
     opened_input input;
-    struct stat status {};
+    input.source = std::make_unique<descriptor_source>(STDIN_FILENO);
+    file_status status;
+    bool regular =
+        descriptor_status(STDIN_FILENO, status) == 0 && status.kind == file_kind::regular;
+    input.size = regular ? status.size : 0;
+    input.modification_time =
+        calendar_text(regular ? static_cast<std::time_t>(status.modified) : std::time(nullptr));
+    return input;
+}
+
+opened_input input_from(std::unique_ptr<byte_source> source, const file_status& status) {
+    return opened_input{std::move(source), status.size,
+                        calendar_text(static_cast<std::time_t>(status.modified))};
+}
+
+std::optional<opened_input> open_input(file_services& files, const std::string& file,
+                                       std::string& error) {
     if (is_standard_input(file)) {
-        input.source = std::make_unique<descriptor_source>(STDIN_FILENO);
-        bool regular = ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode);
-        input.size = regular ? static_cast<std::uint64_t>(status.st_size) : 0;
-        input.modification_time = calendar_text(regular ? status.st_mtime : std::time(nullptr));
-        return input;
+        return standard_input();
     }
-    if (::stat(file.c_str(), &status) != 0) {
-        error = std::strerror(errno);
+    std::unique_ptr<source_file> source;
+    file_status status;
+    int failure = files.open_source(file, source);
+    if (failure == 0) {
+        failure = source->status(status);
+    }
+    if (failure != 0) {
+        error = system_reason(failure);
         return std::nullopt;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (status.kind == file_kind::directory) {
         error = "is a directory";
         return std::nullopt;
     }
-    input.source = file_source::open(file);
-    if (!input.source) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    input.size = static_cast<std::uint64_t>(status.st_size);
-    input.modification_time = calendar_text(status.st_mtime);
-    return input;
+    return input_from(std::move(source), status);
+}
+
+std::string write_failure(const output_sink& out) {
+    std::string what = "cannot write the output";
+    return out.error() != 0 ? what + ": " + system_reason(out.error()) : what;
 }
 
 // Formats from `reader` into `out`; gives the reason when the run does not complete.
@@ -82,7 +99,7 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
         case run_result::read_failed:
             return "read error";
         case run_result::write_failed:
-            return "cannot write the output";
+            return write_failure(out);
         case run_result::no_header_comment:
             return "Comment delimiters not found";
         case run_result::interrupted:
@@ -133,8 +150,35 @@ fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened
     return result;
 }
 
-fmt_file_result replace_with_formatted(const fmt_job& job, const std::string& file,
-                                       opened_input& input, const std::string& target) {
+// What a replacement says: the run's own failure before the file system's.
+fmt_file_result replacement_result(const std::string& file, const replace_outcome& outcome,
+                                   const std::optional<std::string>& run_failure) {
+    if (outcome.replaced) {
+        return outcome.error.empty() ? fmt_file_result{} : file_error(file, outcome.error);
+    }
+    return file_error(file, run_failure.value_or(outcome.error) + "; the file is unchanged");
+}
+
+fmt_file_result format_in_place(const fmt_job& job, const std::string& file) {
+    backup_policy backup = job.options.backup ? backup_policy::keep : backup_policy::none;
+    auto opened = open_in_place(job.files, file, backup);
+    if (auto* refusal = std::get_if<std::string>(&opened)) {
+        return file_error(file, *refusal);
+    }
+    in_place_source& source = std::get<in_place_source>(opened);
+    opened_input input = input_from(nullptr, source.status);
+    text_reader reader(*source.file);
+    std::optional<std::string> run_failure;
+    auto write = [&](output_sink& out) {
+        run_failure = format_into(job, file, reader, input.size, input.modification_time,
+                                  !job.options.no_header, out);
+        return !run_failure.has_value();
+    };
+    return replacement_result(file, replace_in_place(job.files, source, write), run_failure);
+}
+
+fmt_file_result format_to_output_file(const fmt_job& job, const std::string& file,
+                                      opened_input& input) {
     text_reader reader(*input.source);
     std::optional<std::string> run_failure;
     auto write = [&](output_sink& out) {
@@ -142,10 +186,12 @@ fmt_file_result replace_with_formatted(const fmt_job& job, const std::string& fi
                                   !job.options.no_header, out);
         return !run_failure.has_value();
     };
-    in_place_options replace_options{job.options.in_place && job.options.backup};
-    if (auto failure = replace_file(target, replace_options, write)) {
-        return file_error(file, run_failure ? *run_failure + "; the file is unchanged"
-                                            : *failure + "; the file is unchanged");
+    replace_outcome outcome = write_file(job.files, job.options.output_path, write);
+    if (!outcome.replaced && run_failure) {
+        return file_error(file, *run_failure);
+    }
+    if (!outcome.error.empty()) {
+        return file_error(job.options.output_path, outcome.error);
     }
     return {};
 }
@@ -153,25 +199,19 @@ fmt_file_result replace_with_formatted(const fmt_job& job, const std::string& fi
 }  // namespace
 
 fmt_file_result format_file(const fmt_job& job, const std::string& file, output_sink* direct) {
+    if (job.options.in_place) {
+        return format_in_place(job, file);
+    }
     std::string error;
-    std::optional<opened_input> input = open_input(file, error);
+    std::optional<opened_input> input = open_input(job.files, file, error);
     if (!input) {
         return file_error(file, error);
     }
     if (job.options.check || job.options.diff) {
         return compare_file(job, file, *input);
     }
-    if (job.options.in_place || !job.options.output_path.empty()) {
-        const std::string& destination = job.options.in_place ? file : job.options.output_path;
-        std::string target = destination;
-        if (job.options.in_place || ::access(destination.c_str(), F_OK) == 0) {
-            std::optional<std::string> resolved = in_place_target(destination, error);
-            if (!resolved) {
-                return file_error(destination, error);
-            }
-            target = *resolved;
-        }
-        return replace_with_formatted(job, file, *input, target);
+    if (!job.options.output_path.empty()) {
+        return format_to_output_file(job, file, *input);
     }
     fmt_file_result result;
     string_sink kept;

@@ -6,6 +6,7 @@
 
 #include "driver/fmt_options.h"
 #include "engine/engine.h"
+#include "files/file_services.h"
 #include "rules/rules.h"
 
 namespace pralo {
@@ -14,6 +15,7 @@ struct fmt_job {
     const format_rules& rules;
     const fmt_options& options;
     run_settings settings;  // the range and indent; names are filled per file
+    file_services& files;
 };
 
 struct fmt_file_result {

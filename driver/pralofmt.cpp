@@ -10,11 +10,15 @@
 #include <optional>
 #include <thread>
 
-#include "console/form_numbers.h"
 #include "driver/fmt_file.h"
 #include "driver/fmt_options.h"
+#include "driver/in_place_claims.h"
 #include "driver/template_loading.h"
 #include "engine/engine.h"
+#include "files/descriptors.h"
+#include "files/disk_files.h"
+#include "files/paths.h"
+#include "rules/form_numbers.h"
 
 namespace pralo {
 
@@ -38,9 +42,10 @@ class stderr_messages : public message_sink {
     std::string prefix_;
 };
 
-std::optional<int> load_rules(const fmt_options& options, format_rules& rules) {
+std::optional<int> load_rules(const fmt_options& options, file_services& files,
+                              format_rules& rules) {
     stderr_messages messages("pralofmt: " + options.template_path + ": ");
-    auto failure = load_template_file(options.template_path, rules, messages);
+    auto failure = load_template_file(files, options.template_path, rules, messages);
     if (!failure) {
         return std::nullopt;
     }
@@ -77,6 +82,20 @@ bool write_stdout(const std::string& text) {
     return text.empty() || out.write(text);
 }
 
+void report_stdout_failure(int error) {
+    print_error("pralofmt: cannot write to standard output" +
+                (error != 0 ? ": " + system_reason(error) : std::string()));
+}
+
+bool write_stdout_or_report(const std::string& text) {
+    descriptor_sink out(STDOUT_FILENO);
+    if (text.empty() || out.write(text)) {
+        return true;
+    }
+    report_stdout_failure(out.error());
+    return false;
+}
+
 // Files one after the other, their text streamed straight to standard output.
 int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
     int status = fmt_done;
@@ -86,8 +105,7 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
         for (const std::string& error : result.errors) {
             print_error(error);
         }
-        if (!write_stdout(result.output)) {
-            print_error("pralofmt: cannot write to standard output");
+        if (!write_stdout_or_report(result.output)) {
             return fmt_usage_or_file_error;
         }
         status = std::max(status, result.status);
@@ -126,8 +144,7 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
         for (const std::string& error : result.errors) {
             print_error(error);
         }
-        if (!output_failed && !write_stdout(result.output)) {
-            print_error("pralofmt: cannot write to standard output");
+        if (!output_failed && !write_stdout_or_report(result.output)) {
             output_failed = true;
         }
         status = std::max(status, result.status);
@@ -136,6 +153,23 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
         worker.join();
     }
     return output_failed ? fmt_usage_or_file_error : status;
+}
+
+// Reports the files that this run must not format in place and gives the others.
+std::vector<std::string> without_conflicts(file_services& files,
+                                           const std::vector<std::string>& names, bool keep_backups,
+                                           int& status) {
+    std::vector<std::string> conflicts = in_place_conflicts(files, names, keep_backups);
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (conflicts[i].empty()) {
+            kept.push_back(names[i]);
+        } else {
+            print_error("pralofmt: " + names[i] + ": " + conflicts[i]);
+            status = fmt_usage_or_file_error;
+        }
+    }
+    return kept;
 }
 
 unsigned job_count(const fmt_options& options) {
@@ -160,14 +194,15 @@ int run_pralofmt(const std::vector<std::string>& args) {
     if (options.version) {
         return write_stdout(version_text) ? fmt_done : fmt_usage_or_file_error;
     }
+    disk_files files;
     format_rules rules;
-    if (auto status = load_rules(options, rules)) {
+    if (auto status = load_rules(options, files, rules)) {
         return *status;
     }
     if (options.print_rules) {
         return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;
     }
-    fmt_job job{rules, options, {}};
+    fmt_job job{rules, options, {}, files};
     if (auto status = settings_from(options, job.settings)) {
         return *status;
     }
@@ -176,15 +211,19 @@ int run_pralofmt(const std::vector<std::string>& args) {
         print_error("pralofmt: " + options.template_path + ": Comment delimiters not found");
         return fmt_template_error;
     }
-    std::vector<std::string> files = options.files;
-    if (files.empty()) {
-        files.push_back("-");
+    std::vector<std::string> names = options.files;
+    if (names.empty()) {
+        names.push_back("-");
+    }
+    int status = fmt_done;
+    if (options.in_place) {
+        names = without_conflicts(files, names, options.backup, status);
     }
     unsigned jobs = job_count(options);
-    if (jobs == 1 || files.size() == 1) {
-        return format_in_turn(job, files);
+    if (jobs == 1 || names.size() <= 1) {
+        return std::max(status, format_in_turn(job, names));
     }
-    return format_side_by_side(job, files, jobs);
+    return std::max(status, format_side_by_side(job, names, jobs));
 }
 
 }  // namespace pralo

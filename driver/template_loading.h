@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_services.h"
 #include "rules/rules.h"
 
 namespace pralo {
@@ -15,7 +16,7 @@ struct template_failure {
     std::vector<std::string> messages;  // the reason it cannot be opened, or the error's messages
 };
 
-std::optional<template_failure> load_template_file(const std::string& path, format_rules& rules,
-                                                   message_sink& warnings);
+std::optional<template_failure> load_template_file(file_services& files, const std::string& path,
+                                                   format_rules& rules, message_sink& warnings);
 
 }  // namespace pralo

@@ -8,13 +8,30 @@ namespace pralo {
 
 namespace {
 
+// A name written inside the header comment must not end it: each close token in it loses its
+// first byte to a stand-in that the token does not hold, so that no new one can form.
+std::string inside_comment(std::string name, const std::string& close) {
+    if (close.empty()) {
+        return name;
+    }
+    std::string_view candidates = "?_#~!%";
+    char stand_in =
+        candidates[std::min(candidates.find_first_not_of(close), candidates.size() - 1)];
+    for (std::size_t at = name.find(close); at != std::string::npos;
+         at = name.find(close, at + 1)) {
+        name[at] = stand_in;
+    }
+    return name;
+}
+
 void write_header(line_writer& out, const format_rules& rules, const run_settings& settings,
                   run_clock& clock) {
     const std::string& open = rules.comment_list[0];
     const std::string& close = rules.comment_list[1];
-    out.write_text(open + "\nFilename ............. : " + settings.source_name +
-                   "\nModification Time .... : " + settings.modification_time +
-                   " \nTemplate File ........ : " + settings.template_name + "\n");
+    out.write_text(
+        open + "\nFilename ............. : " + inside_comment(settings.source_name, close) +
+        "\nModification Time .... : " + settings.modification_time +
+        " \nTemplate File ........ : " + inside_comment(settings.template_name, close) + "\n");
     out.write_text("Format Time .......... : " + clock.time_text() + "\n" + close + "\n\n");
 }
 

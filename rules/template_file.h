@@ -11,6 +11,9 @@
 
 namespace pralo {
 
+inline constexpr const char* no_section_message =
+    "Not a template: no section header (DELIMITERS:, COMMENTS:, BLOCKS:, KEYWORDS:, GENERAL:)";
+
 // A template error: the message or messages to show, in order. The run must not go on.
 struct template_error {
     std::vector<std::string> messages;

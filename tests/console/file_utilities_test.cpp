@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_files.h"
 #include "console/screen.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {

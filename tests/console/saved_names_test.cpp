@@ -1,8 +1,11 @@
 #include "console/saved_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "console/memory_files.h"
+#include "files/disk_files.h"
+#include "support/memory_files.h"
 #include "support/temporary_folder.h"
 
 namespace pralo {
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(cases, saved_names_save,
 TEST(saved_names_save, a_failed_write_keeps_the_old_file_whole) {
     memory_files files;
     files.add("pralo.dat", "1 old.c\n2 old.tpl\n");
-    files.fail_writes_after(".new", 3);
+    files.fail(file_step::write, ENOSPC);
     field_texts fields;
     fields.source_name = "new.c";
     message_log log;
@@ -129,6 +132,26 @@ TEST(saved_names_save, what_is_saved_loads_again_from_disk) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(saved_names_save, a_linked_list_is_written_through_the_link_and_keeps_its_permissions) {
+    temporary_folder folder;
+    disk_files files;
+    std::filesystem::create_directory(folder.file("config"));
+    std::string real = folder.write("config/pralo.dat", "1 old.c\n");
+    ::chmod(real.c_str(), 0640);
+    ASSERT_EQ(::symlink("config/pralo.dat", folder.file("pralo.dat").c_str()), 0);
+    field_texts fields;
+    fields.source_name = "new.c";
+    fields.template_name = "c.tpl";
+    message_log log;
+    ASSERT_TRUE(save_saved_names(fields, folder.file("pralo.dat"), files, log));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("pralo.dat")));
+    EXPECT_EQ(folder.read("config/pralo.dat"), "1 new.c\n2 c.tpl\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(real.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"config", "pralo.dat"}));
 }
 
 TEST(saved_names_save, a_directory_that_cannot_be_written_is_reported) {

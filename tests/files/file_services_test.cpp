@@ -1,4 +1,4 @@
-#include "console/file_services.h"
+#include "files/disk_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -112,17 +112,65 @@ TEST_F(disk_files_test, normal_files_are_regular_files_without_a_leading_dot) {
     EXPECT_EQ(*names, (std::vector<std::string>{"a.txt", "b"}));
 }
 
-TEST_F(disk_files_test, create_unique_makes_a_new_name_beside_the_prefix) {
-    std::string first;
-    std::string second;
-    create_result one = create_unique(files, folder.file("\\pralo"), ".tmp", first);
-    create_result two = create_unique(files, folder.file("\\pralo"), ".tmp", second);
-    ASSERT_TRUE(one.file);
-    ASSERT_TRUE(two.file);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first.starts_with(folder.file("\\pralo")));
-    EXPECT_TRUE(first.ends_with(".tmp"));
-    EXPECT_TRUE(std::filesystem::exists(first));
+// A pending file is seen under no name until it is put in place, and leaves nothing when it
+// is dropped; the named kind, for file systems without unnamed files, removes its own name.
+TEST_F(disk_files_test, a_pending_file_shows_only_when_placed) {
+    for (temporary_kind kind : {temporary_kind::unnamed_where_possible, temporary_kind::named}) {
+        temporary_folder scratch;
+        disk_files disk(kind);
+        std::string target = scratch.write("prog.c", "old");
+        {
+            std::unique_ptr<pending_file> dropped;
+            ASSERT_EQ(disk.create_pending(scratch.path().string(), dropped), 0);
+            EXPECT_TRUE(dropped->write("lost"));
+        }
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"prog.c"});
+
+        std::unique_ptr<pending_file> kept;
+        ASSERT_EQ(disk.create_pending(scratch.path().string(), kept), 0);
+        EXPECT_TRUE(kept->write("kept"));
+        EXPECT_EQ(kept->keep_as(target), EEXIST);
+        EXPECT_EQ(kept->keep_as(scratch.file("kept.c")), 0);
+        EXPECT_EQ(scratch.read("kept.c"), "kept");
+
+        std::unique_ptr<pending_file> replacing;
+        ASSERT_EQ(disk.create_pending(scratch.path().string(), replacing), 0);
+        EXPECT_TRUE(replacing->write("new"));
+        EXPECT_EQ(replacing->sync(), 0);
+        EXPECT_EQ(replacing->replace(target), 0);
+        replacing.reset();
+        kept.reset();
+        EXPECT_EQ(scratch.read("prog.c"), "new");
+        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"kept.c", "prog.c"}));
+    }
+}
+
+TEST_F(disk_files_test, a_source_opens_without_waiting_for_a_pipe_and_takes_one_lock) {
+    std::string pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::unique_ptr<source_file> opened;
+    ASSERT_EQ(files.open_source(pipe, opened), 0);
+    file_status status;
+    ASSERT_EQ(opened->status(status), 0);
+    EXPECT_EQ(status.kind, file_kind::other);
+
+    std::string name = folder.write("a.c", "x");
+    std::unique_ptr<source_file> first;
+    std::unique_ptr<source_file> second;
+    ASSERT_EQ(files.open_source(name, first), 0);
+    ASSERT_EQ(files.open_source(name, second), 0);
+    EXPECT_EQ(first->try_lock(), 0);
+    EXPECT_EQ(second->try_lock(), EWOULDBLOCK);
+    first.reset();
+    EXPECT_EQ(second->try_lock(), 0);
+}
+
+TEST_F(disk_files_test, the_super_user_may_not_write_a_file_without_write_bits) {
+    std::string name = folder.write("a.c", "x");
+    EXPECT_TRUE(files.may_write(name));
+    ::chmod(name.c_str(), 0444);
+    EXPECT_FALSE(files.may_write(name));
+    EXPECT_FALSE(files.may_write(folder.file("missing")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "driver/backup_name.h"
+#include "files/backup_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/form_numbers.h"
+#include "rules/form_numbers.h"
 
 #include <limits>
 
