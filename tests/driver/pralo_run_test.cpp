@@ -21,6 +21,14 @@ class pralo_run : public ::testing::Test {
     }
     temporary_folder folder;
     std::vector<std::string> rows;
+
+    // The folder's names without the files the terminal fixture keeps there.
+    std::vector<std::string> user_files() const {
+        std::vector<std::string> names = folder.names();
+        std::erase_if(
+            names, [](const std::string& name) { return name == "pralo.pid" || name == "run.sh"; });
+        return names;
+    }
 };
 
 TEST_F(pralo_run, formats_in_place_keeping_the_backup) {
@@ -86,6 +94,60 @@ TEST_F(pralo_run, a_template_error_ends_with_its_messages) {
     terminal.send_keys("Enter");
     ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
     EXPECT_NE(joined(rows).find("Abnormal program termination"), std::string::npos);
+}
+
+TEST_F(pralo_run, a_source_whose_backup_name_is_itself_is_refused_and_kept) {
+    folder.write("prog.old", "int a;\n");
+    tmux_terminal terminal(folder, 80, 25, "prog.old c.tpl");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(joined(rows).find("Can not format prog.old in place:"), std::string::npos)
+        << joined(rows);
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
+    EXPECT_EQ(folder.read("prog.old"), "int a;\n");
+    EXPECT_EQ(user_files(), (std::vector<std::string>{"c.tpl", "pralo.dat", "prog.old"}));
+}
+
+// However an in-place run ends early, it leaves no temporary file.
+TEST_F(pralo_run, an_in_place_run_that_ends_early_leaves_nothing_behind) {
+    std::string source;
+    for (int i = 0; i < 20000; ++i) {
+        source += "x" + std::to_string(i) + ";\n";
+    }
+    folder.write("big.c", source);
+    folder.write("bad.tpl", "DELIMITERS:\n;\n\nKEYWORDS:\nbegin xy\n");
+    for (const char* arguments : {"big.c c.tpl", "big.c bad.tpl"}) {
+        tmux_terminal terminal(folder, 80, 25, arguments);
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+        terminal.send_keys("Escape Escape");
+        ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+            << joined(rows);
+        terminal.send_keys("Enter");
+        ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
+        EXPECT_EQ(folder.read("big.c"), source) << arguments;
+        EXPECT_EQ(user_files(),
+                  (std::vector<std::string>{"bad.tpl", "big.c", "c.tpl", "pralo.dat"}))
+            << arguments;
+    }
+}
+
+TEST_F(pralo_run, an_output_file_that_cannot_be_made_ends_as_a_failure) {
+    folder.write("prog.c", "a;\n");
+    tmux_terminal terminal(folder, 80, 25, "prog.c c.tpl missing/out.c");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(joined(rows).find("Can not open file: missing/out.c"), std::string::npos)
+        << joined(rows);
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 3, terminal cooked]", &rows)) << joined(rows);
 }
 
 }  // namespace

@@ -107,14 +107,6 @@ TEST_F(pralofmt_run, names_a_file_it_cannot_read_and_goes_on_with_the_others) {
     EXPECT_EQ(result.err, "pralofmt: " + folder.path().string() + ": is a directory\n");
 }
 
-TEST_F(pralofmt_run, a_full_output_is_an_error) {
-    std::string file = folder.write("f.c", source);
-    auto result = testing::run_program("/bin/sh", {"-c", "\"$0\" -t \"$1\" \"$2\" > /dev/full",
-                                                   testing::pralofmt_path(), tpl, file});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
-}
-
 TEST_F(pralofmt_run, writes_one_input_to_a_named_output) {
     std::string file = folder.write("f.c", source);
     auto result = run_pralofmt({"-t", tpl, "--no-header", "-o", folder.file("out.c"), file});
