@@ -6,12 +6,18 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "console/form_numbers.h"
+#include "driver/fmt_config.h"
 #include "driver/fmt_file.h"
+#include "driver/fmt_lint.h"
 #include "driver/fmt_options.h"
 #include "driver/template_loading.h"
 #include "engine/engine.h"
@@ -20,7 +26,7 @@ namespace pralo {
 
 namespace {
 
-constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
+constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
 
 void print_error(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -38,25 +44,73 @@ class stderr_messages : public message_sink {
     std::string prefix_;
 };
 
-std::optional<int> load_rules(const fmt_options& options, format_rules& rules) {
-    stderr_messages messages("pralofmt: " + options.template_path + ": ");
-    auto failure = load_template_file(options.template_path, rules, messages);
+// In the form compilers use, so that editors can go to the line.
+void print_template_error(const std::string& path, const template_failure& failure) {
+    std::string prefix = path + ":";
+    if (failure.line_number > 0) {
+        prefix += std::to_string(failure.line_number) + ":";
+    }
+    for (const std::string& text : failure.messages) {
+        print_error(prefix + " " + text);
+    }
+}
+
+std::optional<int> load_rules(const std::string& path, const fmt_options& options,
+                              format_rules& rules) {
+    stderr_messages shown("pralofmt: " + path + ": ");
+    null_messages hidden;
+    message_sink& warnings = options.quiet ? static_cast<message_sink&>(hidden) : shown;
+    auto failure = load_template_file(path, rules, warnings);
     if (!failure) {
         return std::nullopt;
     }
     if (failure->what == template_failure::kind::cannot_open) {
-        print_error("pralofmt: cannot open template " + options.template_path + ": " +
-                    failure->messages.front());
+        print_error("pralofmt: cannot open template " + path + ": " + failure->messages.front());
         return fmt_usage_or_file_error;
     }
-    for (const std::string& text : failure->messages) {
-        messages.message(text);
-    }
+    print_template_error(path, *failure);
     return fmt_template_error;
 }
 
+// Each template is read once, and once more for each indent step that .editorconfig sets.
+class template_cache {
+  public:
+    explicit template_cache(const fmt_options& options) : options_(options) {}
+
+    const format_rules* rules_for(const file_config& config, int& status) {
+        auto key = std::make_pair(config.template_file, config.indent_step.value_or(-1));
+        if (auto found = rules_.find(key); found != rules_.end()) {
+            return found->second.get();
+        }
+        auto rules = std::make_unique<format_rules>();
+        if (auto failure = load_rules(config.template_file, options_, *rules)) {
+            status = *failure;
+            return nullptr;
+        }
+        if (!options_.no_header && !options_.check && !options_.diff &&
+            !rules->has_header_comment()) {
+            print_error("pralofmt: " + config.template_file + ": Comment delimiters not found");
+            status = fmt_template_error;
+            return nullptr;
+        }
+        if (config.indent_step) {
+            rules->auto_indent = *config.indent_step;
+        }
+        return (rules_[key] = std::move(rules)).get();
+    }
+
+  private:
+    const fmt_options& options_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<format_rules>> rules_;
+};
+
 std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
-    auto range = valid_line_range(options.start_text, options.stop_text);
+    // The classic stop line is the form's; otherwise the whole file is formatted.
+    std::string stop = options.stop_text;
+    if (stop.empty()) {
+        stop = options.classic ? "9999" : std::to_string(largest_line_number);
+    }
+    auto range = valid_line_range(options.start_text.empty() ? "1" : options.start_text, stop);
     if (!range) {
         print_error(std::string("pralofmt: ") + invalid_range_message);
         return fmt_usage_or_file_error;
@@ -69,7 +123,55 @@ std::optional<int> settings_from(const fmt_options& options, run_settings& setti
     settings.start_line = range->start_line;
     settings.stop_line = range->stop_line;
     settings.start_indent = *indent;
+    settings.ends = options.classic ? formatted_ends::as_built : formatted_ends::trimmed;
     return std::nullopt;
+}
+
+// A file with its job, or the reason it has none.
+struct file_plan {
+    std::string file;
+    std::optional<fmt_job> job;
+    std::string error;
+};
+
+std::string name_to_configure(const fmt_options& options, const std::string& file) {
+    return file == "-" ? options.stdin_filename : file;
+}
+
+// Plans every file before the first is formatted, so that a template error stops the run
+// with nothing written.
+std::optional<int> plan_files(const fmt_options& options, const run_settings& settings,
+                              template_cache& templates, std::vector<file_plan>& plans) {
+    std::vector<std::string> files = options.files;
+    if (files.empty()) {
+        files.push_back("-");
+    }
+    plans.reserve(files.size());
+    for (const std::string& file : files) {
+        file_plan& plan = plans.emplace_back(file_plan{file, std::nullopt, {}});
+        config_lookup lookup = find_config(options.template_path, name_to_configure(options, file));
+        if (!lookup.config) {
+            plan.error = lookup.error;
+            continue;
+        }
+        int status = fmt_done;
+        const format_rules* rules = templates.rules_for(*lookup.config, status);
+        if (!rules) {
+            return status;
+        }
+        plan.job.emplace(fmt_job{*rules, options, settings, {}});
+        plan.job->settings.template_name = lookup.config->template_file;
+        plan.job->settings.forced_line_end = lookup.config->line_ends;
+    }
+    return std::nullopt;
+}
+
+fmt_file_result format_planned(const file_plan& plan, output_sink* direct) {
+    if (!plan.job) {
+        std::string name = plan.file == "-" ? "<stdin>" : plan.file;
+        return {fmt_usage_or_file_error, {}, {"pralofmt: " + name + ": " + plan.error}};
+    }
+    return format_file(*plan.job, plan.file, direct);
 }
 
 bool write_stdout(const std::string& text) {
@@ -78,11 +180,11 @@ bool write_stdout(const std::string& text) {
 }
 
 // Files one after the other, their text streamed straight to standard output.
-int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
+int format_in_turn(const std::vector<file_plan>& plans) {
     int status = fmt_done;
     descriptor_sink out(STDOUT_FILENO);
-    for (const std::string& file : files) {
-        fmt_file_result result = format_file(job, file, &out);
+    for (const file_plan& plan : plans) {
+        fmt_file_result result = format_planned(plan, &out);
         for (const std::string& error : result.errors) {
             print_error(error);
         }
@@ -96,14 +198,14 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
 }
 
 // Files on several threads; each result is printed whole, in the order the files were given.
-int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
+int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     std::vector<std::optional<fmt_file_result>> results(files.size());
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
-            fmt_file_result result = format_file(job, files[i], nullptr);
+            fmt_file_result result = format_planned(files[i], nullptr);
             std::lock_guard lock(mutex);
             results[i] = std::move(result);
             ready.notify_all();
@@ -138,6 +240,49 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
     return output_failed ? fmt_usage_or_file_error : status;
 }
 
+int print_rules(const fmt_options& options) {
+    format_rules rules;
+    if (auto status = load_rules(template_from_option(options.template_path), options, rules)) {
+        return *status;
+    }
+    return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;
+}
+
+int print_config(const fmt_options& options) {
+    config_lookup lookup = find_config(options.template_path, options.print_config_file);
+    if (!lookup.config) {
+        print_error("pralofmt: " + options.print_config_file + ": " + lookup.error);
+        return fmt_usage_or_file_error;
+    }
+    format_rules rules;
+    if (auto status = load_rules(lookup.config->template_file, options, rules)) {
+        return *status;
+    }
+    return write_stdout(describe_config(*lookup.config, rules.auto_indent))
+               ? fmt_done
+               : fmt_usage_or_file_error;
+}
+
+// Exit status 0 when the template looks right, 1 with warnings.
+int lint(const fmt_options& options) {
+    std::string path = template_from_option(options.template_path);
+    format_rules rules;
+    if (auto status = load_rules(path, options, rules)) {
+        return *status;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string report;
+    std::vector<lint_warning> warnings = lint_template(text, rules);
+    for (const lint_warning& warning : warnings) {
+        report += path + ":" + std::to_string(warning.line_number) + ": " + warning.message + "\n";
+    }
+    if (!write_stdout(report)) {
+        return fmt_usage_or_file_error;
+    }
+    return warnings.empty() ? fmt_done : fmt_changes_found;
+}
+
 unsigned job_count(const fmt_options& options) {
     if (options.jobs > 0) {
         return options.jobs;
@@ -160,31 +305,29 @@ int run_pralofmt(const std::vector<std::string>& args) {
     if (options.version) {
         return write_stdout(version_text) ? fmt_done : fmt_usage_or_file_error;
     }
-    format_rules rules;
-    if (auto status = load_rules(options, rules)) {
-        return *status;
+    if (options.lint) {
+        return lint(options);
     }
     if (options.print_rules) {
-        return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;
+        return print_rules(options);
     }
-    fmt_job job{rules, options, {}};
-    if (auto status = settings_from(options, job.settings)) {
+    if (!options.print_config_file.empty()) {
+        return print_config(options);
+    }
+    run_settings settings;
+    if (auto status = settings_from(options, settings)) {
         return *status;
     }
-    bool header = !options.no_header && !options.check && !options.diff;
-    if (header && !rules.has_header_comment()) {
-        print_error("pralofmt: " + options.template_path + ": Comment delimiters not found");
-        return fmt_template_error;
-    }
-    std::vector<std::string> files = options.files;
-    if (files.empty()) {
-        files.push_back("-");
+    template_cache templates(options);
+    std::vector<file_plan> plans;
+    if (auto status = plan_files(options, settings, templates, plans)) {
+        return *status;
     }
     unsigned jobs = job_count(options);
-    if (jobs == 1 || files.size() == 1) {
-        return format_in_turn(job, files);
+    if (jobs == 1 || plans.size() == 1) {
+        return format_in_turn(plans);
     }
-    return format_side_by_side(job, files, jobs);
+    return format_side_by_side(plans, jobs);
 }
 
 }  // namespace pralo

@@ -13,7 +13,8 @@ std::optional<template_failure> load_template_file(const std::string& path, form
     }
     text_reader reader(*source);
     if (auto error = read_template(reader, rules, warnings)) {
-        return template_failure{template_failure::kind::template_error, error->messages};
+        return template_failure{template_failure::kind::template_error, error->messages,
+                                error->line_number};
     }
     if (reader.failed()) {
         return template_failure{template_failure::kind::cannot_open, {std::strerror(EIO)}};
