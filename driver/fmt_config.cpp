@@ -87,8 +87,9 @@ config_lookup find_config(const std::string& template_option, const std::string&
         return lookup;
     }
     if (name.empty()) {
-        lookup.error = std::string("no template for standard input: ") + how_to_choose +
-                       ", and --stdin-filename NAME";
+        lookup.error =
+            "no template for standard input: give -t TEMPLATE, or --stdin-filename NAME to "
+            "choose it as for the file NAME";
         return lookup;
     }
     std::string path = absolute_path(name);
