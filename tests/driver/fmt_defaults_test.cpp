@@ -46,6 +46,15 @@ TEST_F(fmt_defaults, its_output_passes_its_own_check) {
     EXPECT_EQ(result.status, 1) << "the classic output writes the empty line as a blank";
 }
 
+TEST_F(fmt_defaults, in_place_twice_leaves_the_file_as_the_first_run_made_it) {
+    std::string formatted = run_pralofmt({"-t", tpl, file}).out;
+    for (int run = 0; run < 2; ++run) {
+        auto result = run_pralofmt({"-t", tpl, "-i", file});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(folder.read("f.c"), formatted) << "run " << run + 1;
+    }
+}
+
 TEST_F(fmt_defaults, header_frames_the_plain_lines_as_the_interactive_program_does) {
     auto result = run_pralofmt({"-t", tpl, "--header", folder.write("g.c", "{\n\ny;\n}\n")});
     EXPECT_EQ(result.status, 0) << result.err;
