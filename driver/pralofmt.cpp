@@ -55,21 +55,24 @@ void print_template_error(const std::string& path, const template_failure& failu
     }
 }
 
+int report_load_failure(const std::string& path, const template_failure& failure) {
+    if (failure.what == template_failure::kind::cannot_open) {
+        print_error("pralofmt: cannot open template " + path + ": " + failure.messages.front());
+        return fmt_usage_or_file_error;
+    }
+    print_template_error(path, failure);
+    return fmt_template_error;
+}
+
 std::optional<int> load_rules(const std::string& path, const fmt_options& options,
                               format_rules& rules) {
     stderr_messages shown("pralofmt: " + path + ": ");
     null_messages hidden;
     message_sink& warnings = options.quiet ? static_cast<message_sink&>(hidden) : shown;
-    auto failure = load_template_file(path, rules, warnings);
-    if (!failure) {
-        return std::nullopt;
+    if (auto failure = load_template_file(path, rules, warnings)) {
+        return report_load_failure(path, *failure);
     }
-    if (failure->what == template_failure::kind::cannot_open) {
-        print_error("pralofmt: cannot open template " + path + ": " + failure->messages.front());
-        return fmt_usage_or_file_error;
-    }
-    print_template_error(path, *failure);
-    return fmt_template_error;
+    return std::nullopt;
 }
 
 // Each template is read once, and once more for each indent step that .editorconfig sets.
@@ -263,12 +266,28 @@ int print_config(const fmt_options& options) {
                : fmt_usage_or_file_error;
 }
 
-// Exit status 0 when the template looks right, 1 with warnings.
+// Counts the template reader's own warnings as it shows them.
+class counted_messages : public message_sink {
+  public:
+    explicit counted_messages(message_sink& shown) : shown_(shown) {}
+    void message(std::string_view text) override {
+        ++count;
+        shown_.message(text);
+    }
+    int count = 0;
+
+  private:
+    message_sink& shown_;
+};
+
+// Exit status 0 when the template looks right, 1 with warnings, its reader's included.
 int lint(const fmt_options& options) {
     std::string path = template_from_option(options.template_path);
     format_rules rules;
-    if (auto status = load_rules(path, options, rules)) {
-        return *status;
+    stderr_messages shown("pralofmt: " + path + ": ");
+    counted_messages reader_warnings(shown);
+    if (auto failure = load_template_file(path, rules, reader_warnings)) {
+        return report_load_failure(path, *failure);
     }
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -280,7 +299,7 @@ int lint(const fmt_options& options) {
     if (!write_stdout(report)) {
         return fmt_usage_or_file_error;
     }
-    return warnings.empty() ? fmt_done : fmt_changes_found;
+    return warnings.empty() && reader_warnings.count == 0 ? fmt_done : fmt_changes_found;
 }
 
 unsigned job_count(const fmt_options& options) {

@@ -8,6 +8,7 @@
 namespace pralo {
 namespace {
 
+using testing::program_result;
 using testing::run_pralofmt;
 
 const std::string shipped = std::string(PRALO_SOURCE_DIR) + "/templates/";
@@ -79,17 +80,24 @@ TEST_F(fmt_discovery, print_config_says_what_each_file_gets_and_from_where) {
 
 TEST_F(fmt_discovery, a_file_without_a_template_is_an_error_that_says_how_to_choose_one) {
     // Below inner's root = true the *.x settings of top do not apply.
+    program_result result;
     for (const char* name : {"top/sub/inner/c.x", "top/notes.txt"}) {
         std::string file = folder.write(name, "x\n");
-        auto result = run_pralofmt({file});
+        result = run_pralofmt({file});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "pralofmt: " + file +
                                   ": no template for this file: give -t TEMPLATE, or set "
                                   "pralo_template in an .editorconfig\n");
     }
+    folder.write("top/sub/inner/.editorconfig", "root = true\n[*.c\n");
+    result = run_pralofmt({folder.write("top/sub/inner/d.c", "x\n")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: " + folder.file("top/sub/inner/d.c") + ": " +
+                              editorconfig("top/sub/inner") +
+                              ":2: this .editorconfig line cannot be read\n");
     folder.write("top/.editorconfig", "root = true\n[*]\npralo_template = gone.tpl\n");
-    auto result = run_pralofmt({"--print-config", folder.file("top/a.c")});
+    result = run_pralofmt({"--print-config", folder.file("top/a.c")});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "pralofmt: " + folder.file("top/a.c") +
                               ": the template 'gone.tpl' set by pralo_template in " +

@@ -68,6 +68,15 @@ TEST(pralofmt_lint, warns_of_each_likely_mistake_with_its_line) {
     }
 }
 
+TEST(pralofmt_lint, counts_the_warnings_of_the_template_reader) {
+    temporary_folder folder;
+    std::string tpl = folder.write("t.tpl", sound_start + std::string("GENERAL:\nAI 0\n"));
+    auto result = run_pralofmt({"--lint", "-t", tpl});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "pralofmt: " + tpl + ": Auto-Indent being set to: 0\n");
+}
+
 TEST(pralofmt_lint, finds_nothing_in_the_shipped_templates) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(PRALO_SOURCE_DIR) + "/templates")) {
