@@ -8,18 +8,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "console/form_numbers.h"
 #include "driver/fmt_config.h"
 #include "driver/fmt_file.h"
 #include "driver/fmt_lint.h"
+#include "driver/fmt_messages.h"
 #include "driver/fmt_options.h"
-#include "driver/template_loading.h"
+#include "driver/fmt_plan.h"
 #include "engine/engine.h"
 
 namespace pralo {
@@ -27,155 +25,6 @@ namespace pralo {
 namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
-
-void print_error(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-class stderr_messages : public message_sink {
-  public:
-    explicit stderr_messages(std::string prefix) : prefix_(std::move(prefix)) {}
-    void message(std::string_view text) override {
-        std::fprintf(stderr, "%s%.*s\n", prefix_.c_str(), static_cast<int>(text.size()),
-                     text.data());
-    }
-
-  private:
-    std::string prefix_;
-};
-
-// In the form compilers use, so that editors can go to the line.
-void print_template_error(const std::string& path, const template_failure& failure) {
-    std::string prefix = path + ":";
-    if (failure.line_number > 0) {
-        prefix += std::to_string(failure.line_number) + ":";
-    }
-    for (const std::string& text : failure.messages) {
-        print_error(prefix + " " + text);
-    }
-}
-
-int report_load_failure(const std::string& path, const template_failure& failure) {
-    if (failure.what == template_failure::kind::cannot_open) {
-        print_error("pralofmt: cannot open template " + path + ": " + failure.messages.front());
-        return fmt_usage_or_file_error;
-    }
-    print_template_error(path, failure);
-    return fmt_template_error;
-}
-
-std::optional<int> load_rules(const std::string& path, const fmt_options& options,
-                              format_rules& rules) {
-    stderr_messages shown("pralofmt: " + path + ": ");
-    null_messages hidden;
-    message_sink& warnings = options.quiet ? static_cast<message_sink&>(hidden) : shown;
-    if (auto failure = load_template_file(path, rules, warnings)) {
-        return report_load_failure(path, *failure);
-    }
-    return std::nullopt;
-}
-
-// Each template is read once, and once more for each indent step that .editorconfig sets.
-class template_cache {
-  public:
-    explicit template_cache(const fmt_options& options) : options_(options) {}
-
-    const format_rules* rules_for(const file_config& config, int& status) {
-        auto key = std::make_pair(config.template_file, config.indent_step.value_or(-1));
-        if (auto found = rules_.find(key); found != rules_.end()) {
-            return found->second.get();
-        }
-        auto rules = std::make_unique<format_rules>();
-        if (auto failure = load_rules(config.template_file, options_, *rules)) {
-            status = *failure;
-            return nullptr;
-        }
-        if (!options_.no_header && !options_.check && !options_.diff &&
-            !rules->has_header_comment()) {
-            print_error("pralofmt: " + config.template_file + ": Comment delimiters not found");
-            status = fmt_template_error;
-            return nullptr;
-        }
-        if (config.indent_step) {
-            rules->auto_indent = *config.indent_step;
-        }
-        return (rules_[key] = std::move(rules)).get();
-    }
-
-  private:
-    const fmt_options& options_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<format_rules>> rules_;
-};
-
-std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
-    // The classic stop line is the form's; otherwise the whole file is formatted.
-    std::string stop = options.stop_text;
-    if (stop.empty()) {
-        stop = options.classic ? "9999" : std::to_string(largest_line_number);
-    }
-    auto range = valid_line_range(options.start_text.empty() ? "1" : options.start_text, stop);
-    if (!range) {
-        print_error(std::string("pralofmt: ") + invalid_range_message);
-        return fmt_usage_or_file_error;
-    }
-    auto indent = valid_start_indent(options.indent_text);
-    if (!indent) {
-        print_error(std::string("pralofmt: ") + indent_range_message);
-        return fmt_usage_or_file_error;
-    }
-    settings.start_line = range->start_line;
-    settings.stop_line = range->stop_line;
-    settings.start_indent = *indent;
-    settings.ends = options.classic ? formatted_ends::as_built : formatted_ends::trimmed;
-    return std::nullopt;
-}
-
-// A file with its job, or the reason it has none.
-struct file_plan {
-    std::string file;
-    std::optional<fmt_job> job;
-    std::string error;
-};
-
-std::string name_to_configure(const fmt_options& options, const std::string& file) {
-    return file == "-" ? options.stdin_filename : file;
-}
-
-// Plans every file before the first is formatted, so that a template error stops the run
-// with nothing written.
-std::optional<int> plan_files(const fmt_options& options, const run_settings& settings,
-                              template_cache& templates, std::vector<file_plan>& plans) {
-    std::vector<std::string> files = options.files;
-    if (files.empty()) {
-        files.push_back("-");
-    }
-    plans.reserve(files.size());
-    for (const std::string& file : files) {
-        file_plan& plan = plans.emplace_back(file_plan{file, std::nullopt, {}});
-        config_lookup lookup = find_config(options.template_path, name_to_configure(options, file));
-        if (!lookup.config) {
-            plan.error = lookup.error;
-            continue;
-        }
-        int status = fmt_done;
-        const format_rules* rules = templates.rules_for(*lookup.config, status);
-        if (!rules) {
-            return status;
-        }
-        plan.job.emplace(fmt_job{*rules, options, settings, {}});
-        plan.job->settings.template_name = lookup.config->template_file;
-        plan.job->settings.forced_line_end = lookup.config->line_ends;
-    }
-    return std::nullopt;
-}
-
-fmt_file_result format_planned(const file_plan& plan, output_sink* direct) {
-    if (!plan.job) {
-        std::string name = plan.file == "-" ? "<stdin>" : plan.file;
-        return {fmt_usage_or_file_error, {}, {"pralofmt: " + name + ": " + plan.error}};
-    }
-    return format_file(*plan.job, plan.file, direct);
-}
 
 bool write_stdout(const std::string& text) {
     descriptor_sink out(STDOUT_FILENO);
