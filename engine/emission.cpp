@@ -35,7 +35,7 @@ void formatter::emit_held_line(emission which) {
     write_held_line_ = true;
     if (which == emission::next) {
         held_line.swap(work_line);
-        held_copied_ = work_copied_;
+        held_end_kept_ = work_end_kept_;
     }
     continuation_depth =
         continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
@@ -46,7 +46,7 @@ void formatter::emit_held_line(emission which) {
 
 void formatter::write_held_line() {
     std::string_view line = held_line;
-    if (trim_ends_ && !held_copied_) {
+    if (trim_ends_ && !held_end_kept_) {
         std::size_t end = line.find_last_not_of(' ');
         line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }

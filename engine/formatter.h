@@ -91,8 +91,10 @@ class formatter {
     std::string_view comment_close_;
     bool write_held_line_ = true;
     bool trim_ends_;
-    bool held_copied_ = false;
-    bool work_copied_ = false;
+    // Whether the line's end is written as it stands even with trim_ends_: so for a line
+    // copied unformatted, whose blanks are the source's own.
+    bool held_end_kept_ = false;
+    bool work_end_kept_ = false;
     bool echo_wanted_;
 };
 

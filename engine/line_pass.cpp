@@ -51,8 +51,9 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
 }
 
 void formatter::line_pass() {
-    work_copied_ = !formatted_mode();
-    if (!work_copied_) {
+    bool formatted = formatted_mode();
+    work_end_kept_ = !formatted;
+    if (formatted) {
         comment_pass();
         if (!leading_comment && !comment_open) {
             keyword_pass();
