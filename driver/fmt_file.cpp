@@ -24,9 +24,29 @@ std::string display_name(const std::string& file) {
     return is_standard_input(file) ? "<stdin>" : file;
 }
 
+// Standard input goes by the name it is formatted as, when it has one.
+std::string display_name(const fmt_job& job, const std::string& file) {
+    if (is_standard_input(file) && !job.options.stdin_filename.empty()) {
+        return job.options.stdin_filename;
+    }
+    return display_name(file);
+}
+
 fmt_file_result file_error(const std::string& file, const std::string& what) {
     return fmt_file_result{
         fmt_usage_or_file_error, {}, {"pralofmt: " + display_name(file) + ": " + what}};
+}
+
+// The classic stop line leaves the rest of a long file as it was, which is easily missed.
+void note_unformatted_tail(const fmt_job& job, const std::string& file, std::int32_t lines) {
+    std::int32_t stop = job.settings.stop_line;
+    if (!job.options.classic || job.options.quiet || lines <= stop) {
+        return;
+    }
+    job.notices.push_back("pralofmt: " + display_name(job, file) + ": lines " +
+                          std::to_string(stop + 1) + " to " + std::to_string(lines) +
+                          " are past the stop line " + std::to_string(stop) +
+                          " and were copied unformatted");
 }
 
 // An open input and what the header block says of it.
@@ -87,14 +107,14 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
                                        output_sink& out) {
     run_settings settings = job.settings;
     settings.header = header;
-    settings.source_name = display_name(file);
-    settings.template_name = job.options.template_path;
+    settings.source_name = display_name(job, file);
     settings.modification_time = modification_time;
     silent_console quiet;
     system_clock clock;
     run_report report = format_source(job.rules, reader, size, out, settings, quiet, clock);
     switch (report.result) {
         case run_result::done:
+            note_unformatted_tail(job, file, report.source_lines);
             return std::nullopt;
         case run_result::read_failed:
             return "read error";
@@ -196,9 +216,7 @@ fmt_file_result format_to_output_file(const fmt_job& job, const std::string& fil
     return {};
 }
 
-}  // namespace
-
-fmt_file_result format_file(const fmt_job& job, const std::string& file, output_sink* direct) {
+fmt_file_result format_one_file(const fmt_job& job, const std::string& file, output_sink* direct) {
     if (job.options.in_place) {
         return format_in_place(job, file);
     }
@@ -222,6 +240,15 @@ fmt_file_result format_file(const fmt_job& job, const std::string& file, output_
         return file_error(file, *failure);
     }
     result.output = std::move(kept.text);
+    return result;
+}
+
+}  // namespace
+
+fmt_file_result format_file(const fmt_job& job, const std::string& file, output_sink* direct) {
+    fmt_file_result result = format_one_file(job, file, direct);
+    result.errors.insert(result.errors.end(), job.notices.begin(), job.notices.end());
+    job.notices.clear();
     return result;
 }
 

@@ -33,7 +33,8 @@ std::optional<template_failure> load_template_file(file_services& files, const s
         if (reader.failed()) {
             return cannot_open(EIO);
         }
-        return template_failure{template_failure::kind::template_error, failure->messages};
+        return template_failure{template_failure::kind::template_error, failure->messages,
+                                failure->line_number};
     }
     if (reader.failed()) {
         return cannot_open(EIO);

@@ -18,10 +18,15 @@ namespace pralo {
 // Whether the first emission, which writes the empty held line of the start, is written.
 enum class first_emission { written, left_out };
 
+// Whether a formatted line keeps the blanks the passes leave at its end (an empty line is one
+// blank then). Lines copied unformatted are written as read either way.
+enum class formatted_ends { as_built, trimmed };
+
 class formatter {
   public:
     formatter(const format_rules& rules, line_writer& out, run_console& console,
-              std::int16_t start_indent, first_emission first = first_emission::written);
+              std::int16_t start_indent, first_emission first = first_emission::written,
+              formatted_ends ends = formatted_ends::as_built);
 
     // Moves the next carried line into work_line, from its first non-blank character on;
     // false when both carry slots are empty.
@@ -70,6 +75,7 @@ class formatter {
     void break_before(std::uint16_t actions);
     void join_to_held_line();
     void echo_held_line();
+    void write_held_line();
 
     const format_rules& rules_;
     line_writer& out_;
@@ -84,6 +90,11 @@ class formatter {
     std::string_view comment_token_;
     std::string_view comment_close_;
     bool write_held_line_ = true;
+    bool trim_ends_;
+    // Whether the line's end is written as it stands even with trim_ends_: so for a line
+    // copied unformatted, whose blanks are the source's own.
+    bool held_end_kept_ = false;
+    bool work_end_kept_ = false;
     bool echo_wanted_;
 };
 

@@ -88,6 +88,7 @@ void formatter::break_before(std::uint16_t actions) {
 // A keyword that begins its line goes to the end of the line before; the scan goes on
 // over what followed it.
 void formatter::join_to_held_line() {
+    held_end_kept_ = false;
     held_line.push_back(' ');
     held_line.append(scan_.token());
     std::size_t end = scan_.position;

@@ -5,7 +5,7 @@
 namespace pralo {
 
 formatter::formatter(const format_rules& rules, line_writer& out, run_console& console,
-                     std::int16_t start_indent, first_emission first)
+                     std::int16_t start_indent, first_emission first, formatted_ends ends)
     : current_indent(start_indent),
       rules_(rules),
       out_(out),
@@ -14,6 +14,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_scan_(rules),
       keywords_(rules),
       write_held_line_(first == first_emission::written),
+      trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
@@ -50,7 +51,9 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
 }
 
 void formatter::line_pass() {
-    if (formatted_mode()) {
+    bool formatted = formatted_mode();
+    work_end_kept_ = !formatted;
+    if (formatted) {
         comment_pass();
         if (!leading_comment && !comment_open) {
             keyword_pass();

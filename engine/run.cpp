@@ -63,13 +63,18 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
     }
     line_writer writer(out);
     formatter lines(rules, writer, console, settings.start_indent,
-                    settings.header ? first_emission::written : first_emission::left_out);
+                    settings.header ? first_emission::written : first_emission::left_out,
+                    settings.ends);
     source.reset_bytes_read();
     double start_time = clock.now();
     // The first line is read before the header so that the header takes its line end.
     bool unread_line = source.read_raw_line();
-    writer.set_line_end(unread_line && source.last_line_ended_crlf() ? line_end::crlf
-                                                                     : line_end::lf);
+    if (settings.forced_line_end) {
+        writer.set_line_end(*settings.forced_line_end);
+    } else {
+        writer.set_line_end(unread_line && source.last_line_ended_crlf() ? line_end::crlf
+                                                                         : line_end::lf);
+    }
     if (settings.header) {
         write_header(writer, rules, settings, clock);
     }

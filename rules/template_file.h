@@ -17,6 +17,7 @@ inline constexpr const char* no_section_message =
 // A template error: the message or messages to show, in order. The run must not go on.
 struct template_error {
     std::vector<std::string> messages;
+    int line_number = 0;  // the template line it was found on; 0 when the error has none
 };
 
 // The template's lines, numbered from 1 over every line read, by whoever reads it.

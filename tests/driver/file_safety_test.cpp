@@ -218,7 +218,7 @@ TEST_F(file_safety, a_file_that_is_no_template_is_refused) {
     for (const std::string& not_a_template : {empty, file}) {
         auto result = run_pralofmt({"-t", not_a_template, "--no-header", "-i", file});
         EXPECT_EQ(result.status, 3) << not_a_template;
-        EXPECT_EQ(result.err, "pralofmt: " + not_a_template +
+        EXPECT_EQ(result.err, not_a_template +
                                   ": Not a template: no section header (DELIMITERS:, COMMENTS:, "
                                   "BLOCKS:, KEYWORDS:, GENERAL:)\n");
     }
@@ -232,7 +232,7 @@ TEST_F(file_safety, a_file_that_is_no_template_is_refused) {
 TEST_F(file_safety, a_name_holding_the_close_token_cannot_end_the_header_comment) {
     std::filesystem::create_directory(folder.file("a*"));
     std::string file = folder.write("a*/b.c", source);
-    auto result = run_pralofmt({"-t", tpl, file});
+    auto result = run_pralofmt({"-t", tpl, "--header", file});
     EXPECT_EQ(result.status, 0) << result.err;
     std::string name_line = "Filename ............. : " + folder.path().string() + "/a?/b.c\n";
     EXPECT_NE(result.out.find(name_line), std::string::npos) << result.out;
