@@ -52,15 +52,18 @@ TEST_F(pralo_run, formats_in_place_keeping_the_backup) {
 
 TEST_F(pralo_run, escape_during_the_run_leaves_the_source_as_it_was) {
     std::string source;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         source += "x" + std::to_string(i) + ";\n";
     }
     folder.write("big.c", source);
     tmux_terminal terminal(folder, 80, 25, "big.c c.tpl out.c");
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
-    // The second ESC waits while the form starts the run, which tests for it at once.
-    terminal.send_keys("Escape Escape");
+    // Two ESCs in one burst would be one sequence: the second comes after the escape delay,
+    // while the run goes on.
+    terminal.send_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    terminal.send_keys("Escape");
     ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
         << joined(rows);
     EXPECT_NE(rows[22].find("User Interrupt"), std::string::npos) << joined(rows);

@@ -64,10 +64,11 @@ class tmux_terminal {
         static int sessions = 0;
         socket_ = "pralo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
         std::string script = folder.write("run.sh", run_script);
+        std::string settings = folder.write("tmux.conf", "");
         std::string command = "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh " +
                               shell_quoted(script) + " " + shell_quoted(pralo_binary) + " " +
                               arguments;
-        started_ = std::system((tmux() + " -f /dev/null new-session -d -x " +
+        started_ = std::system((tmux() + " -f " + shell_quoted(settings) + " new-session -d -x " +
                                 std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
                                 shell_quoted(folder.path().string()) + " " + shell_quoted(command))
                                    .c_str()) == 0;
