@@ -171,6 +171,31 @@ TEST_F(pralo_terminal, alt_keys_and_unknown_sequences_at_the_form_do_not_start_a
     ASSERT_TRUE(terminal.wait_for("[exit 0, terminal cooked]", &rows)) << joined(rows);
 }
 
+TEST_F(pralo_terminal, the_viewer_expands_tabs_and_clears_its_prompt_on_escape) {
+    std::string text = "one\ttwo\n\tindented\n";
+    for (int line = 3; line <= 7; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    folder.write("tabs.txt", text + "line 8\n");
+    tmux_terminal terminal(folder, 80, 25, "");
+    ASSERT_TRUE(terminal.started());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("F5 tabs.txt Enter");
+    ASSERT_TRUE(terminal.wait_for("Press any key to continue or <ESC> to quit", &rows))
+        << joined(rows);
+    EXPECT_TRUE(rows[16].starts_with("\u2588 one     two ")) << joined(rows);
+    EXPECT_TRUE(rows[17].starts_with("\u2588         indented ")) << joined(rows);
+    EXPECT_EQ(joined(rows).find('?'), std::string::npos) << joined(rows);
+    // ESC and F1 in one burst would make one sequence.
+    terminal.send_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    terminal.send_keys("F1");
+    ASSERT_TRUE(terminal.wait_for("tabs.txt ", &rows)) << joined(rows);
+    EXPECT_EQ(joined(rows).find("Press any key"), std::string::npos) << joined(rows);
+    EXPECT_EQ(joined(rows).find("line 8"), std::string::npos) << joined(rows);
+}
+
 TEST(pralo_program, refuses_to_run_without_a_terminal) {
     ASSERT_EQ(::access(pralo_binary.c_str(), X_OK), 0) << pralo_binary;
     temporary_folder folder;
