@@ -52,17 +52,19 @@ TEST_F(pralo_run, formats_in_place_keeping_the_backup) {
 
 TEST_F(pralo_run, escape_during_the_run_leaves_the_source_as_it_was) {
     std::string source;
-    for (int i = 0; i < 1000000; ++i) {
+    // Long enough for the run to be under way when the second ESC comes, also in a fast build.
+    for (int i = 0; i < 2000000; ++i) {
         source += "x" + std::to_string(i) + ";\n";
     }
     folder.write("big.c", source);
     tmux_terminal terminal(folder, 80, 25, "big.c c.tpl out.c");
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
-    // Two ESCs in one burst would be one sequence: the second comes after the escape delay,
-    // while the run goes on.
+    // Two ESCs in one burst would be one sequence: the second comes well after the escape
+    // delay, while the run goes on.
     terminal.send_keys("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(terminal.wait_for("Processing source code", &rows)) << joined(rows);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     terminal.send_keys("Escape");
     ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
         << joined(rows);
