@@ -106,5 +106,26 @@ TEST_F(installed, man_renders_each_page_without_warnings) {
     }
 }
 
+TEST_F(installed, the_pralofmt_page_names_every_option_of_the_help) {
+    if (!command_installed("man")) {
+        GTEST_SKIP() << "man is not installed";
+    }
+    program_result help = run_program(installed_path("bin/pralofmt"), {"--help"});
+    ASSERT_EQ(help.status, 0);
+    program_result page =
+        shell("LC_ALL=C MANWIDTH=80 man -l '" + installed_path("share/man/man1/pralofmt.1") + "'");
+    ASSERT_EQ(page.status, 0) << page.err;
+    std::vector<std::string> options;
+    for (std::size_t at = help.out.find("--"); at != std::string::npos;
+         at = help.out.find("--", at + 2)) {
+        std::size_t end = help.out.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        options.push_back(help.out.substr(at, end - at));
+    }
+    ASSERT_FALSE(options.empty()) << help.out;
+    for (const std::string& option : options) {
+        EXPECT_NE(page.out.find(option), std::string::npos) << option << " is not in the page";
+    }
+}
+
 }  // namespace
 }  // namespace pralo
