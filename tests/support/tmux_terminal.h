@@ -39,7 +39,7 @@ inline std::string command_output(const std::string& command) {
 }
 
 inline bool tmux_installed() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+    return !command_output("command -v tmux").empty();
 }
 
 inline const std::string pralo_binary = std::string(PRALO_BINARY_DIR) + "/pralo";
@@ -73,7 +73,7 @@ class tmux_terminal {
                                 shell_quoted(folder.path().string()) + " " + shell_quoted(command))
                                    .c_str()) == 0;
     }
-    ~tmux_terminal() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
+    ~tmux_terminal() { command_output(tmux() + " kill-server 2>&1"); }
 
     bool started() const { return started_; }
 
