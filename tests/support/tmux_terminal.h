@@ -73,7 +73,16 @@ class tmux_terminal {
                                 shell_quoted(folder.path().string()) + " " + shell_quoted(command))
                                    .c_str()) == 0;
     }
-    ~tmux_terminal() { command_output(tmux() + " kill-server 2>&1"); }
+    // tmux leaves the socket of a server it ends behind.
+    ~tmux_terminal() {
+        std::string socket = command_output(tmux() + " display-message -p '#{socket_path}'");
+        command_output(tmux() + " kill-server 2>&1");
+        if (!socket.empty() && socket.back() == '\n') {
+            socket.pop_back();
+            std::error_code ignored;
+            std::filesystem::remove(socket, ignored);
+        }
+    }
 
     bool started() const { return started_; }
 
