@@ -12,6 +12,7 @@ namespace pralo {
 namespace {
 
 struct load_case {
+    const char* name;
     const char* file;
     const char* source;
     const char* template_name;
@@ -38,15 +39,18 @@ TEST_P(saved_names_load, takes_each_name_from_the_line_of_its_digit) {
     EXPECT_TRUE(log.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, saved_names_load,
-                         ::testing::Values(load_case{"1 a.txt\n2 b.txt\n", "a.txt", "b.txt", ""},
-                                           load_case{"1 s\r\n2 t\r\n3 o\r\n", "s", "t", "o"},
-                                           load_case{"1\n2 t\n", "", "t", ""},
-                                           load_case{"1 \n", "", "", ""},
-                                           load_case{"   1 x.c\n", "x.c", "", ""},
-                                           load_case{"1 first\n1 second\n", "second", "", ""},
-                                           load_case{"# note\n4 four\n3 out", "", "", "out"},
-                                           load_case{"", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    cases, saved_names_load,
+    ::testing::Values(load_case{"two_names", "1 a.txt\n2 b.txt\n", "a.txt", "b.txt", ""},
+                      load_case{"crlf_line_ends", "1 s\r\n2 t\r\n3 o\r\n", "s", "t", "o"},
+                      load_case{"a_digit_without_a_name", "1\n2 t\n", "", "t", ""},
+                      load_case{"a_digit_and_a_blank", "1 \n", "", "", ""},
+                      load_case{"blanks_before_the_digit", "   1 x.c\n", "x.c", "", ""},
+                      load_case{"a_digit_given_twice", "1 first\n1 second\n", "second", "", ""},
+                      load_case{"a_comment_and_an_unknown_digit", "# note\n4 four\n3 out", "", "",
+                                "out"},
+                      load_case{"an_empty_file", "", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(saved_names_load, a_missing_file_empties_the_names_and_says_so) {
     temporary_folder folder;
@@ -72,6 +76,7 @@ TEST(saved_names_load, a_name_longer_than_a_field_is_cut_to_its_capacity) {
 }
 
 struct save_case {
+    const char* name;
     const char* output;
     const char* saved;
 };
@@ -96,11 +101,14 @@ void PrintTo(const save_case& c, std::ostream* out) {
     *out << "output \"" << c.output << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, saved_names_save,
-                         ::testing::Values(save_case{"c.out", "1 a.txt\n2 b.tpl\n3 c.out\n"},
-                                           save_case{"", "1 a.txt\n2 b.tpl\n"},
-                                           save_case{"\\pralo1.tmp", "1 a.txt\n2 b.tpl\n"},
-                                           save_case{"src/\\pralo1.tmp", "1 a.txt\n2 b.tpl\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    cases, saved_names_save,
+    ::testing::Values(save_case{"a_named_output", "c.out", "1 a.txt\n2 b.tpl\n3 c.out\n"},
+                      save_case{"no_output", "", "1 a.txt\n2 b.tpl\n"},
+                      save_case{"a_temporary_output", "\\pralo1.tmp", "1 a.txt\n2 b.tpl\n"},
+                      save_case{"a_temporary_output_in_a_folder", "src/\\pralo1.tmp",
+                                "1 a.txt\n2 b.tpl\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(saved_names_save, a_failed_write_keeps_the_old_file_whole) {
     memory_files files;
