@@ -80,6 +80,21 @@ TEST_F(installed, each_shipped_template_formats_as_the_one_in_the_source_tree) {
     }
 }
 
+// Without -t the installed program takes the templates installed beside it, not the tree's.
+TEST_F(installed, pralofmt_finds_its_installed_templates_by_itself) {
+    std::string pralofmt = installed_path("bin/pralofmt");
+    std::string source = folder.write("a.c", "int f() {\nreturn 1;\n}\n");
+    program_result config = run_program(pralofmt, {"--print-config", source});
+    EXPECT_EQ(config.status, 0) << config.err;
+    std::string installed_template = fs::canonical(prefix / "share/pralo/templates/c.tpl").string();
+    EXPECT_NE(config.out.find(installed_template), std::string::npos) << config.out;
+    program_result formatted = run_program(pralofmt, {source});
+    EXPECT_EQ(formatted.status, 0) << formatted.err;
+    EXPECT_EQ(formatted.out, "int f() {\n    return 1;\n}\n");
+    program_result by_name = run_program(pralofmt, {"-t", "c", "-"}, "int f() {\nreturn 1;\n}\n");
+    EXPECT_EQ(by_name.out, formatted.out) << by_name.err;
+}
+
 TEST_F(installed, man_renders_each_page_without_warnings) {
     if (!command_installed("man") || !command_installed("groff")) {
         GTEST_SKIP() << "man and groff are not installed";
