@@ -39,8 +39,7 @@ int report_load_failure(const std::string& path, const template_failure& failure
 }
 
 std::optional<int> load_rules(file_services& files, const std::string& path,
-                              const fmt_options& options,
-                              format_rules& rules) {
+                              const fmt_options& options, format_rules& rules) {
     stderr_messages shown("pralofmt: " + path + ": ");
     null_messages hidden;
     message_sink& warnings = options.quiet ? static_cast<message_sink&>(hidden) : shown;

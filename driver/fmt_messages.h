@@ -28,7 +28,6 @@ int report_load_failure(const std::string& path, const template_failure& failure
 
 // Reads the template at `path`, its warnings shown unless -q; on failure, the exit status.
 std::optional<int> load_rules(file_services& files, const std::string& path,
-                              const fmt_options& options,
-                              format_rules& rules);
+                              const fmt_options& options, format_rules& rules);
 
 }  // namespace pralo

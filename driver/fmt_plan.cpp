@@ -1,10 +1,9 @@
 #include "driver/fmt_plan.h"
 
-#include "driver/in_place_claims.h"
-
-#include "rules/form_numbers.h"
 #include "driver/fmt_messages.h"
+#include "driver/in_place_claims.h"
 #include "driver/pralofmt.h"
+#include "rules/form_numbers.h"
 
 namespace pralo {
 

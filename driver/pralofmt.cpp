@@ -104,7 +104,8 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
 
 int print_rules(const fmt_options& options, file_services& files) {
     format_rules rules;
-    if (auto status = load_rules(files, template_from_option(options.template_path), options, rules)) {
+    if (auto status =
+            load_rules(files, template_from_option(options.template_path), options, rules)) {
         return *status;
     }
     return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;

@@ -1,5 +1,3 @@
-#include "files/disk_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/disk_files.h"
 #include "support/temporary_folder.h"
 
 namespace pralo {
