@@ -128,24 +128,8 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
     return "interrupted";
 }
 
-// Reads the whole input, for the modes that compare it with its formatted text.
-std::optional<std::string> read_all(byte_source& source) {
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        std::ptrdiff_t count = source.read(buffer, sizeof buffer);
-        if (count < 0) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            return text;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
 fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened_input& input) {
-    std::optional<std::string> original = read_all(*input.source);
+    std::optional<std::string> original = read_whole(*input.source);
     if (!original) {
         return file_error(file, "read error");
     }

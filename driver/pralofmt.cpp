@@ -6,8 +6,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -149,10 +147,14 @@ int lint(const fmt_options& options, file_services& files) {
     if (auto failure = load_template_file(files, path, rules, reader_warnings)) {
         return report_load_failure(path, *failure);
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<byte_source> source = files.open_read(path);
+    std::optional<std::string> text = source ? read_whole(*source) : std::nullopt;
+    if (!text) {
+        print_error("pralofmt: cannot read template " + path);
+        return fmt_usage_or_file_error;
+    }
     std::string report;
-    std::vector<lint_warning> warnings = lint_template(text, rules);
+    std::vector<lint_warning> warnings = lint_template(*text, rules);
     for (const lint_warning& warning : warnings) {
         report += path + ":" + std::to_string(warning.line_number) + ": " + warning.message + "\n";
     }

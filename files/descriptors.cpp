@@ -23,6 +23,21 @@ int write_all(int descriptor, std::string_view bytes) {
     return 0;
 }
 
+std::optional<std::string> read_whole(byte_source& source) {
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        std::ptrdiff_t count = source.read(buffer, sizeof buffer);
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
 std::ptrdiff_t descriptor_source::read(char* buffer, std::size_t size) {
     for (;;) {
         ssize_t count = ::read(descriptor_, buffer, size);

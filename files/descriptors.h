@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/output.h"
@@ -12,6 +14,9 @@ namespace pralo {
 // Writes all of `bytes`, going on after interruptions; 0, or the system's reason when not
 // everything could be written.
 int write_all(int descriptor, std::string_view bytes);
+
+// Everything a source gives up to its end; none on a read error.
+std::optional<std::string> read_whole(byte_source& source);
 
 // Reads an open file descriptor; does not close it.
 class descriptor_source : public byte_source {
