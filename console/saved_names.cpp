@@ -36,7 +36,7 @@ std::string saved_text(const field_texts& fields) {
 bool write_whole(file_services& files, const std::string& path, const std::string& text) {
     replace_outcome outcome =
         write_file(files, path, [&](output_sink& out) { return out.write(text); });
-    return outcome.replaced && outcome.error.empty();
+    return (outcome.replaced || outcome.unchanged) && outcome.error.empty();
 }
 
 }  // namespace

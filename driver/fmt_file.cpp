@@ -157,7 +157,7 @@ fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened
 // What a replacement says: the run's own failure before the file system's.
 fmt_file_result replacement_result(const std::string& file, const replace_outcome& outcome,
                                    const std::optional<std::string>& run_failure) {
-    if (outcome.replaced) {
+    if (outcome.replaced || outcome.unchanged) {
         return outcome.error.empty() ? fmt_file_result{} : file_error(file, outcome.error);
     }
     return file_error(file, run_failure.value_or(outcome.error) + "; the file is unchanged");
@@ -191,7 +191,7 @@ fmt_file_result format_to_output_file(const fmt_job& job, const std::string& fil
         return !run_failure.has_value();
     };
     replace_outcome outcome = write_file(job.files, job.options.output_path, write);
-    if (!outcome.replaced && run_failure) {
+    if (!outcome.replaced && !outcome.unchanged && run_failure) {
         return file_error(file, *run_failure);
     }
     if (!outcome.error.empty()) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "files/backup_name.h"
+#include "files/comparing_sink.h"
 #include "files/file_sink.h"
 #include "files/paths.h"
 
@@ -153,10 +154,15 @@ replace_outcome write_and_put_in_place(file_services& files, const replacement& 
         return {false, with_reason("cannot create a new file in " + directory, error)};
     }
     file_sink sink(*written);
-    if (!write_content(sink)) {
+    std::unique_ptr<byte_source> old_text = plan.old ? files.open_read(plan.target) : nullptr;
+    comparing_sink compared(sink, old_text.get());
+    if (!write_content(compared)) {
         int error = written->error();
         return {false, error != 0 ? with_reason("cannot write the new text", error)
                                   : std::string("cannot write the new text")};
+    }
+    if (compared.same_as_old()) {
+        return {false, {}, true};
     }
     return put_in_place(files, plan, *written);
 }

@@ -35,6 +35,8 @@ struct replace_outcome {
     bool replaced = false;
     // Why it is not, or what failed once it was; empty when all went well.
     std::string error;
+    // The new text is the old one: the file, and its backup, were left as they were.
+    bool unchanged = false;
 };
 
 using content_writer = std::function<bool(output_sink&)>;
@@ -42,7 +44,8 @@ using content_writer = std::function<bool(output_sink&)>;
 // Writes the new text through `write_content` into a new file beside the source, then puts it
 // in the source's place with the source's owner and permission bits, the old text kept under
 // the backup name when one was asked for. A failure before the rename leaves the source as it
-// was and nothing else behind.
+// was and nothing else behind. A new text that is the old one changes nothing, so that a
+// second run never puts formatted text in the backup.
 replace_outcome replace_in_place(file_services& files, in_place_source& source,
                                  const content_writer& write_content);
 

@@ -62,6 +62,52 @@ TEST_F(file_safety, a_source_whose_backup_name_is_itself_is_left_alone) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("unit.old")));
 }
 
+// A second run, even one started while the first was going on, leaves the backup with the
+// original text: either it is refused, or it finds nothing to change.
+TEST_F(file_safety, a_second_run_never_puts_formatted_text_in_the_backup) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i) {
+        big += "int f" + std::to_string(i) + "() {\nreturn 1;\n}\n";
+    }
+    std::string file = folder.write("prog.c", big);
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            std::string program = testing::pralofmt_path();
+            ::execl(program.c_str(), program.c_str(), "-t", tpl.c_str(), "-i", "--backup",
+                    file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        runs.push_back(child);
+    }
+    for (pid_t run : runs) {
+        int status = 0;
+        ::waitpid(run, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 2) << status;
+    }
+    EXPECT_EQ(folder.read("prog.old"), big);
+    std::string formatted_text = folder.read("prog.c");
+    EXPECT_TRUE(formatted_text.starts_with("int f0() {\n    return 1;\n}\n"));
+    EXPECT_EQ(formatted_text.size(), big.size() + 4 * 20000);
+    EXPECT_EQ(in_place({file}).status, 0);
+    EXPECT_EQ(folder.read("prog.old"), big);
+    EXPECT_EQ(folder.read("prog.c"), formatted_text);
+}
+
+TEST_F(file_safety, a_write_that_the_system_refuses_leaves_the_source_and_nothing_else) {
+    std::string file = folder.write("prog.c", std::string(200000, ';'));
+    // The file size limit makes the new text's write fail half way, on a real file system.
+    auto result = testing::run_program(
+        "/bin/sh", {"-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" -t \"$1\" -i --backup \"$2\"",
+                    testing::pralofmt_path(), tpl, file});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "pralofmt: " + file +
+                              ": cannot write the output: File too large; the file is unchanged\n");
+    EXPECT_EQ(folder.read("prog.c"), std::string(200000, ';'));
+    EXPECT_EQ(folder.names(), (strings{"c.tpl", "prog.c"}));
+}
+
 TEST_F(file_safety, files_that_would_share_a_backup_or_come_twice_are_refused) {
     std::string c_file = folder.write("foo.c", source);
     std::string h_file = folder.write("foo.h", source);

@@ -51,6 +51,36 @@ TEST(replace_in_place, keeps_the_old_text_as_the_backup_and_the_owner_and_mode) 
     EXPECT_EQ(files.pending_count(), 0);
 }
 
+// Formatting a formatted file again must not put formatted text in the backup.
+TEST(replace_in_place, a_new_text_that_is_the_old_one_changes_nothing) {
+    struct example {
+        std::string old_text;
+        std::string new_text;
+        bool unchanged;
+    };
+    std::string long_text(200000, 'x');
+    for (const example& e : std::vector<example>{
+             {"same\n", "same\n", true},
+             {long_text, long_text, true},
+             {"", "", true},
+             {"same\n", "same\nmore\n", false},
+             {"same\nmore\n", "same\n", false},
+             {long_text + "a", long_text + "b", false},
+             {"", "new\n", false},
+         }) {
+        memory_files files;
+        files.add("prog.c", e.old_text);
+        files.add("prog.old", "original\n");
+        in_place_source in_place = opened(files, "prog.c", backup_policy::keep);
+        replace_outcome outcome = replace_in_place(files, in_place, writes(e.new_text));
+        EXPECT_EQ(outcome.unchanged, e.unchanged) << e.new_text.size();
+        EXPECT_EQ(outcome.replaced, !e.unchanged) << e.new_text.size();
+        EXPECT_EQ(files.content("prog.c"), e.new_text);
+        EXPECT_EQ(files.content("prog.old"), e.unchanged ? "original\n" : e.old_text);
+        EXPECT_EQ(files.pending_count(), 0);
+    }
+}
+
 TEST(replace_in_place, a_user_who_cannot_keep_the_owner_drops_set_user_and_group_id) {
     memory_files files;
     files.run_as(1000, 1000);
