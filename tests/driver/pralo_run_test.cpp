@@ -24,6 +24,18 @@ class pralo_run : public ::testing::Test {
     temporary_folder folder;
     std::vector<std::string> rows;
 
+    // Sets the Stop Line to `lines` and starts the run: formatting and echoing every line keeps
+    // it going long after a second ESC that comes apart from the first, even in a fast build.
+    void start_long_run(tmux_terminal& terminal, const std::string& lines) {
+        terminal.send_keys("Down Down Down Down BSpace BSpace BSpace BSpace");
+        terminal.send_keys(std::string("-l ") + lines);
+        ASSERT_TRUE(terminal.wait_for("Stop   Line   : " + lines, &rows)) << joined(rows);
+        terminal.send_keys("Escape");
+        // The progress row stays while the run goes on, unlike the messages that scroll away.
+        ASSERT_TRUE(terminal.wait_for("Elapsed Time:", &rows)) << joined(rows);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
     // The folder's names without the files the terminal fixture keeps there.
     std::vector<std::string> user_files() const {
         std::vector<std::string> names = folder.names();
@@ -73,9 +85,8 @@ TEST_F(pralo_run, escape_during_the_run_leaves_the_source_as_it_was) {
     ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
     // Two ESCs in one burst would be one sequence: the second comes well after the escape
     // delay, while the run goes on.
-    terminal.send_keys("Escape");
-    ASSERT_TRUE(terminal.wait_for("Processing source code", &rows)) << joined(rows);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    start_long_run(terminal, "2000000");
+    ASSERT_FALSE(HasFatalFailure());
     terminal.send_keys("Escape");
     ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
         << joined(rows);
@@ -132,12 +143,11 @@ TEST_F(pralo_run, an_in_place_run_that_ends_early_leaves_nothing_behind) {
         tmux_terminal terminal(folder, 80, 25, interrupted ? "big.c c.tpl" : "big.c bad.tpl");
         ASSERT_TRUE(terminal.started());
         ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
-        terminal.send_keys("Escape");
         if (interrupted) {
-            ASSERT_TRUE(terminal.wait_for("Processing source code", &rows)) << joined(rows);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            terminal.send_keys("Escape");
+            start_long_run(terminal, "2000000");
+            ASSERT_FALSE(HasFatalFailure());
         }
+        terminal.send_keys("Escape");
         ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
             << joined(rows);
         terminal.send_keys("Enter");
