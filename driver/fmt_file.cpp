@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "driver/pralofmt.h"
+#include "driver/system_clock.h"
 #include "driver/unified_diff.h"
 #include "files/descriptors.h"
 #include "files/disk_files.h"

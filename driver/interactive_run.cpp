@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "driver/replace_source.h"
 #include "driver/screen_run_console.h"
+#include "driver/system_clock.h"
 #include "engine/run.h"
 #include "files/paths.h"
 #include "rules/template_file.h"

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "driver/pralo_program.h"
+#include "driver/system_clock.h"
 #include "files/files.h"
 
 int main(int argc, char** argv) {

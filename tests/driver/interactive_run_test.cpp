@@ -8,6 +8,7 @@
 #include "files/file_sink.h"
 #include "files/paths.h"
 #include "program_fixture.h"
+#include "support/fixed_clock.h"
 #include "support/memory_files.h"
 
 namespace pralo {

@@ -1,4 +1,4 @@
-#include "engine/run_clock.h"
+#include "driver/system_clock.h"
 
 #include <time.h>
 
