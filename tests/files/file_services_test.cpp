@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "files/disk_files.h"
+#include "files/temporary_cleanup.h"
 #include "support/temporary_folder.h"
 
 namespace pralo {
@@ -142,6 +143,19 @@ TEST_F(disk_files_test, a_pending_file_shows_only_when_placed) {
         EXPECT_EQ(scratch.read("prog.c"), "new");
         EXPECT_EQ(scratch.names(), (std::vector<std::string>{"kept.c", "prog.c"}));
     }
+}
+
+// What a signal handler removes: the names of pending files, and nothing placed.
+TEST_F(disk_files_test, the_cleanup_of_a_signal_removes_named_pending_files_only) {
+    disk_files named(temporary_kind::named);
+    std::unique_ptr<pending_file> pending;
+    ASSERT_EQ(named.create_pending(folder.path().string(), pending), 0);
+    std::unique_ptr<pending_file> placed;
+    ASSERT_EQ(named.create_pending(folder.path().string(), placed), 0);
+    ASSERT_EQ(placed->keep_as(folder.file("kept.c")), 0);
+    EXPECT_EQ(folder.names().size(), 2u);
+    remove_temporary_files();
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.c"});
 }
 
 TEST_F(disk_files_test, a_source_opens_without_waiting_for_a_pipe_and_takes_one_lock) {
