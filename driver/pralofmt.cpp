@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "console/form_numbers.h"
 #include "driver/fmt_file.h"
 #include "driver/fmt_options.h"
+#include "driver/ordered_output.h"
 #include "driver/template_loading.h"
 #include "engine/engine.h"
 
@@ -21,6 +20,9 @@ namespace pralo {
 namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
+
+// What the files not yet due may keep of their output, all together.
+constexpr std::size_t side_by_side_budget = std::size_t{1} << 20;
 
 void print_error(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -95,18 +97,17 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
     return status;
 }
 
-// Files on several threads; each result is printed whole, in the order the files were given.
+// Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
-    std::vector<std::optional<fmt_file_result>> results(files.size());
-    std::mutex mutex;
-    std::condition_variable ready;
+    descriptor_sink out(STDOUT_FILENO);
+    ordered_output ordered(out, files.size(), side_by_side_budget);
+    std::vector<fmt_file_result> results(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
-            fmt_file_result result = format_file(job, files[i], nullptr);
-            std::lock_guard lock(mutex);
-            results[i] = std::move(result);
-            ready.notify_all();
+            ordered_output::file_sink sink(ordered, i);
+            results[i] = format_file(job, files[i], &sink);
+            ordered.close(i);
         }
     };
     std::vector<std::thread> workers;
@@ -115,23 +116,19 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
     }
     int status = fmt_done;
     bool output_failed = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        fmt_file_result result;
-        {
-            std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return results[i].has_value(); });
-            result = std::move(*results[i]);
-            results[i].reset();
-        }
+    auto after_file = [&](std::size_t i) {
+        fmt_file_result& result = results[i];
         for (const std::string& error : result.errors) {
             print_error(error);
         }
-        if (!output_failed && !write_stdout(result.output)) {
+        if (!output_failed && (ordered.failed() || !write_stdout(result.output))) {
             print_error("pralofmt: cannot write to standard output");
             output_failed = true;
         }
         status = std::max(status, result.status);
-    }
+        result = fmt_file_result{};
+    };
+    ordered.write_in_order(after_file);
     for (std::thread& worker : workers) {
         worker.join();
     }
