@@ -10,11 +10,24 @@ ordered_output::ordered_output(output_sink& out, std::size_t file_count, std::si
 // The file whose turn it is may always hand over a piece, however large, once the writer
 // has taken the last one: that keeps it going, and a later file can always wait for it.
 bool ordered_output::may_keep(std::size_t file, std::size_t size) const {
-    const std::string& kept = files_[file].kept;
+    const file_text& text = files_[file];
     if (file == turn_) {
-        return kept.empty() || kept.size() + size <= budget_;
+        return text.kept == 0 || text.kept + size <= budget_;
     }
     return kept_ + size <= budget_;
+}
+
+void ordered_output::start(std::size_t file, std::size_t expected_size) {
+    std::unique_lock lock(mutex_);
+    // In file order: a later file that took the room would make an earlier one wait for
+    // its turn.
+    start_wakeup_.wait(lock, [&] {
+        return file == next_start_ && (file == turn_ || expected_ + expected_size <= budget_);
+    });
+    files_[file].expected = expected_size;
+    expected_ += expected_size;
+    ++next_start_;
+    start_wakeup_.notify_all();
 }
 
 void ordered_output::write(std::size_t file, std::string_view bytes) {
@@ -22,41 +35,54 @@ void ordered_output::write(std::size_t file, std::string_view bytes) {
         return;
     }
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return may_keep(file, bytes.size()); });
-    files_[file].kept.append(bytes);
+    if (!may_keep(file, bytes.size())) {
+        ++keepers_waiting_;
+        keep_wakeup_.wait(lock, [&] { return may_keep(file, bytes.size()); });
+        --keepers_waiting_;
+    }
+    file_text& text = files_[file];
+    text.pieces.emplace_back(bytes);
+    text.kept += bytes.size();
     kept_ += bytes.size();
     peak_kept_ = std::max(peak_kept_, kept_);
-    changed_.notify_all();
+    if (file == turn_) {
+        writer_wakeup_.notify_one();
+    }
 }
 
 void ordered_output::close(std::size_t file) {
     std::lock_guard lock(mutex_);
     files_[file].closed = true;
-    changed_.notify_all();
+    if (file == turn_) {
+        writer_wakeup_.notify_one();
+    }
 }
 
 // Writes the text of `file` as it comes until the file is closed.
 void ordered_output::write_file(std::size_t file) {
-    std::string writing;
     std::unique_lock lock(mutex_);
     file_text& text = files_[file];
     for (;;) {
-        changed_.wait(lock, [&] { return !text.kept.empty() || text.closed; });
-        bool last = text.closed;
-        writing.clear();
-        writing.swap(text.kept);
-        kept_ -= writing.size();
-        changed_.notify_all();
-        lock.unlock();
-        if (!failed_ && !writing.empty() && !out_.write(writing)) {
-            failed_ = true;
-        }
-        lock.lock();
-        if (last) {
+        writer_wakeup_.wait(lock, [&] { return !text.pieces.empty() || text.closed; });
+        if (text.pieces.empty()) {
             break;
         }
+        std::string piece = std::move(text.pieces.front());
+        text.pieces.pop_front();
+        text.kept -= piece.size();
+        kept_ -= piece.size();
+        if (keepers_waiting_ > 0) {
+            keep_wakeup_.notify_all();
+        }
+        lock.unlock();
+        if (!failed_ && !out_.write(piece)) {
+            failed_ = true;
+        }
+        piece = std::string();
+        lock.lock();
     }
-    std::string().swap(text.kept);
+    text.pieces = {};
+    expected_ -= text.expected;
 }
 
 void ordered_output::write_in_order(const std::function<void(std::size_t)>& after_file) {
@@ -64,7 +90,8 @@ void ordered_output::write_in_order(const std::function<void(std::size_t)>& afte
         {
             std::lock_guard lock(mutex_);
             turn_ = file;
-            changed_.notify_all();
+            start_wakeup_.notify_all();
+            keep_wakeup_.notify_all();
         }
         write_file(file);
         after_file(file);

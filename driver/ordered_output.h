@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,12 +14,17 @@
 
 namespace pralo {
 
-// The file whose turn it is goes straight through. A later file keeps its text while all
-// that is kept stays within the budget; past it, its writer waits for the file's turn. So
-// memory stays bounded whatever the sizes of the files.
+// The file whose turn it is goes straight through. A later file starts only while the
+// texts expected of the files started and not yet written fit in the budget, and keeps its
+// text while all that is kept fits in it; past that its writer waits for the file's turn.
+// So memory stays bounded whatever the sizes of the files.
 class ordered_output {
   public:
     ordered_output(output_sink& out, std::size_t file_count, std::size_t budget);
+
+    // Waits until `file` may be started, its text expected to be about `expected_size` long.
+    // Where files are started, each is, from a thread other than the writer's.
+    void start(std::size_t file, std::size_t expected_size);
 
     // Adds text of `file`, waiting while it can be neither written nor kept.
     void write(std::size_t file, std::string_view bytes);
@@ -49,8 +55,12 @@ class ordered_output {
     };
 
   private:
+    // Kept as the pieces that were written: one growing string would copy itself over and
+    // over and, for a moment, take twice what it holds.
     struct file_text {
-        std::string kept;
+        std::deque<std::string> pieces;
+        std::size_t kept = 0;
+        std::size_t expected = 0;
         bool closed = false;
     };
     bool may_keep(std::size_t file, std::size_t size) const;
@@ -59,10 +69,15 @@ class ordered_output {
     output_sink& out_;
     std::size_t budget_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable writer_wakeup_;  // a piece or the end of the file due
+    std::condition_variable start_wakeup_;   // the turn, the room or the next file to start
+    std::condition_variable keep_wakeup_;    // the turn or the room for kept text
+    int keepers_waiting_ = 0;
     std::vector<file_text> files_;
     std::size_t turn_ = 0;
     std::size_t kept_ = 0;
+    std::size_t expected_ = 0;  // of the files started and not yet written
+    std::size_t next_start_ = 0;
     std::size_t peak_kept_ = 0;
     bool failed_ = false;
 };

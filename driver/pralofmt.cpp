@@ -1,5 +1,7 @@
 #include "driver/pralofmt.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace {
 constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
 
 // What the files not yet due may keep of their output, all together.
-constexpr std::size_t side_by_side_budget = std::size_t{1} << 20;
+constexpr std::size_t side_by_side_budget = std::size_t{4} << 20;
 
 void print_error(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -97,6 +99,15 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
     return status;
 }
 
+// About as long as the formatted text of `file`: the file's size, 0 when not known.
+std::size_t expected_output(const std::string& file) {
+    struct stat status {};
+    if (file == "-" || ::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::size_t>(status.st_size);
+}
+
 // Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
     descriptor_sink out(STDOUT_FILENO);
@@ -105,9 +116,12 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
+            ordered.start(i, expected_output(files[i]));
             ordered_output::file_sink sink(ordered, i);
             results[i] = format_file(job, files[i], &sink);
             ordered.close(i);
+            // Each thread frees into a heap of its own, which would keep what a file took.
+            ::malloc_trim(0);
         }
     };
     std::vector<std::thread> workers;

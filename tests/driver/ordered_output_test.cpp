@@ -32,11 +32,16 @@ class failing_sink : public output_sink {
 };
 
 // Writers that take the files from the last to the first, each on its own thread, so that
-// every file but the first is ready before its turn.
-void write_backwards(ordered_output& ordered, std::size_t files, int pieces) {
+// every file but the first is ready before its turn. With `expected` set, each file is
+// started first, as that long.
+void write_backwards(ordered_output& ordered, std::size_t files, int pieces,
+                     std::size_t expected = 0) {
     std::vector<std::thread> writers;
     for (std::size_t file = files; file-- > 0;) {
-        writers.emplace_back([&ordered, file, pieces] {
+        writers.emplace_back([&ordered, file, pieces, expected] {
+            if (expected > 0) {
+                ordered.start(file, expected);
+            }
             ordered_output::file_sink sink(ordered, file);
             for (int piece = 0; piece < pieces; ++piece) {
                 sink.write(piece_of(file, piece));
@@ -59,6 +64,7 @@ TEST(ordered_output, writes_each_text_whole_and_in_file_order_within_the_budget)
         std::size_t files;
         int pieces;
         std::size_t budget;
+        std::size_t expected = 0;
     };
     for (const example& e : std::vector<example>{
              {1, 50, 100},
