@@ -46,8 +46,9 @@ for template in templates/*.tpl; do
         echo "pralofmt $(one_run "$input" "$build/pralofmt" -t "$template" --no-header \
             --stop 2147483647 - | cut -d' ' -f1)"
         for index in "${!peers[@]}"; do
+            # What a formatter says of the code (indent: "Unmatched 'else'") is not wanted here.
             # shellcheck disable=SC2086
-            echo "$index $(one_run "$input" ${peers[$index]#*|} | cut -d' ' -f1)"
+            echo "$index $(one_run "$input" ${peers[$index]#*|} 2>/dev/null | cut -d' ' -f1)"
         done
     done > "$times"
     seconds_of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | median; }

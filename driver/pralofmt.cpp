@@ -99,10 +99,14 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
     return status;
 }
 
-// About as long as the formatted text of `file`: the file's size, 0 when not known.
-std::size_t expected_output(const std::string& file) {
+// About as much as `file` will send to standard output while it is formatted: the file's
+// size when its formatted text goes there, 0 when not known or when it goes to a file.
+std::size_t expected_output(const fmt_options& options, const std::string& file) {
+    bool streamed =
+        !options.check && !options.diff && !options.in_place && options.output_path.empty();
     struct stat status {};
-    if (file == "-" || ::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!streamed || file == "-" || ::stat(file.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
         return 0;
     }
     return static_cast<std::size_t>(status.st_size);
@@ -116,7 +120,7 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
-            ordered.start(i, expected_output(files[i]));
+            ordered.start(i, expected_output(job.options, files[i]));
             ordered_output::file_sink sink(ordered, i);
             results[i] = format_file(job, files[i], &sink);
             ordered.close(i);
