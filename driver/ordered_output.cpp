@@ -4,15 +4,22 @@
 
 namespace pralo {
 
+namespace {
+
+constexpr std::size_t due_room = std::size_t{1} << 18;
+
+}  // namespace
+
 ordered_output::ordered_output(output_sink& out, std::size_t file_count, std::size_t budget)
     : out_(out), budget_(budget), files_(file_count) {}
 
 // The file whose turn it is may always hand over a piece, however large, once the writer
 // has taken the last one: that keeps it going, and a later file can always wait for it.
+// Beyond that it waits for the writer, so that it stays a few pieces ahead at most.
 bool ordered_output::may_keep(std::size_t file, std::size_t size) const {
     const file_text& text = files_[file];
     if (file == turn_) {
-        return text.kept == 0 || text.kept + size <= budget_;
+        return text.kept == 0 || text.kept + size <= std::min(budget_, due_room);
     }
     return kept_ + size <= budget_;
 }
@@ -24,8 +31,11 @@ void ordered_output::start(std::size_t file, std::size_t expected_size) {
     start_wakeup_.wait(lock, [&] {
         return file == next_start_ && (file == turn_ || expected_ + expected_size <= budget_);
     });
-    files_[file].expected = expected_size;
-    expected_ += expected_size;
+    // The file due streams its text, so only the others count.
+    if (file != turn_) {
+        files_[file].expected = expected_size;
+        expected_ += expected_size;
+    }
     ++next_start_;
     start_wakeup_.notify_all();
 }
@@ -82,7 +92,6 @@ void ordered_output::write_file(std::size_t file) {
         lock.lock();
     }
     text.pieces = {};
-    expected_ -= text.expected;
 }
 
 void ordered_output::write_in_order(const std::function<void(std::size_t)>& after_file) {
@@ -90,6 +99,8 @@ void ordered_output::write_in_order(const std::function<void(std::size_t)>& afte
         {
             std::lock_guard lock(mutex_);
             turn_ = file;
+            expected_ -= files_[file].expected;
+            files_[file].expected = 0;
             start_wakeup_.notify_all();
             keep_wakeup_.notify_all();
         }

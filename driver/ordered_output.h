@@ -15,7 +15,7 @@
 namespace pralo {
 
 // The file whose turn it is goes straight through. A later file starts only while the
-// texts expected of the files started and not yet written fit in the budget, and keeps its
+// texts expected of the files started and not yet due fit in the budget, and keeps its
 // text while all that is kept fits in it; past that its writer waits for the file's turn.
 // So memory stays bounded whatever the sizes of the files.
 class ordered_output {
@@ -76,7 +76,7 @@ class ordered_output {
     std::vector<file_text> files_;
     std::size_t turn_ = 0;
     std::size_t kept_ = 0;
-    std::size_t expected_ = 0;  // of the files started and not yet written
+    std::size_t expected_ = 0;  // of the files started and not yet due
     std::size_t next_start_ = 0;
     std::size_t peak_kept_ = 0;
     bool failed_ = false;

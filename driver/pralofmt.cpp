@@ -114,6 +114,8 @@ std::size_t expected_output(const fmt_options& options, const std::string& file)
 
 // Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
+    // One heap for all threads: a heap per thread keeps, for each, the most it ever took.
+    ::mallopt(M_ARENA_MAX, 1);
     descriptor_sink out(STDOUT_FILENO);
     ordered_output ordered(out, files.size(), side_by_side_budget);
     std::vector<fmt_file_result> results(files.size());
@@ -124,8 +126,6 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
             ordered_output::file_sink sink(ordered, i);
             results[i] = format_file(job, files[i], &sink);
             ordered.close(i);
-            // Each thread frees into a heap of its own, which would keep what a file took.
-            ::malloc_trim(0);
         }
     };
     std::vector<std::thread> workers;
