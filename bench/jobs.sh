@@ -14,7 +14,8 @@ split -n l/64 -d -a 2 "$corpus/c.c" "$work/part-"
 bytes=$(stat -c %s "$corpus/c.c")
 cores=$(nproc)
 
-echo "-j over 64 files of $(( bytes / 64000 )) kB (templates/c.tpl; median of $runs runs, $cores cores):"
+echo "-j over 64 files of $(( bytes / 64000 )) kB (templates/c.tpl; median of $runs runs, $cores cores,"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs):"
 single=""
 for jobs in 1 2 4 8; do
     if [ "$jobs" -gt "$cores" ]; then

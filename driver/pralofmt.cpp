@@ -24,7 +24,7 @@ namespace {
 constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
 
 // What the files not yet due may keep of their output, all together.
-constexpr std::size_t side_by_side_budget = std::size_t{4} << 20;
+constexpr std::size_t side_by_side_budget = std::size_t{3} << 20;
 
 void print_error(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
