@@ -23,7 +23,7 @@ class ordered_output {
     ordered_output(output_sink& out, std::size_t file_count, std::size_t budget);
 
     // Waits until `file` may be started, its text expected to be about `expected_size` long.
-    // Where files are started, each is, from a thread other than the writer's.
+    // When files are started at all, every one must be, on a thread other than the writer's.
     void start(std::size_t file, std::size_t expected_size);
 
     // Adds text of `file`, waiting while it can be neither written nor kept.
