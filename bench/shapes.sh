@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Time as a function of size for the input shapes that once grew faster than their size,
 # four sizes each, doubling: shapes.sh BUILD. A time that doubles with the size is linear;
-# one that grows four times per doubling is quadratic.
+# one that grows four times per doubling is quadratic. The median of RUNS runs (5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 measure="$build/measure"
-RUNS=${RUNS:-3}
 source bench/lib.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$bench_output"' EXIT
@@ -28,9 +27,10 @@ shape_row() {
         print line
         line = "    growth per doubling:"
         for (i = 2; i <= n; i++) line = line sprintf(" %.2f", (t[i - 1] > 0 ? t[i] / t[i - 1] : 0))
-        # Over the last two doublings, where the start-up time weighs least.
-        last = t[n - 2] > 0 ? sqrt(t[n] / t[n - 2]) : 0
-        print line (last <= 2.5 ? "  (linear)" : "  (grows faster than the size)")
+        # Over the last two doublings, where the start-up time weighs least: time grows
+        # as size to the power p; p below 1.5 is taken as linear.
+        p = (t[n - 2] > 0 && t[n] > 0) ? log(t[n] / t[n - 2]) / log(4) : 0
+        print line sprintf("  (power %.2f: %s)", p, p < 1.5 ? "linear" : "faster than linear")
     }'
 }
 
@@ -86,5 +86,5 @@ shape_row "alignment: K alignment tokens, all of them on each of 8 equal lines" 
 shape_row "template reading: N delimiters sharing their first byte" N \
     time_delimiters 50000 100000 200000 400000
 shape_row "keyword lookup: 100,000 keywords of one first byte and length" MB \
-    time_keywords 1 2 4 8
+    time_keywords 4 8 16 32
 shape_row "interactive echo of one long line into the message area" MB time_echo 2 4 8 16
