@@ -132,7 +132,10 @@ void screen_model::scroll_window() {
 // until the row is full, the position needs no bringing back between them.
 std::size_t screen_model::put_run(std::string_view text, screen_cell written) {
     auto room = static_cast<std::size_t>(window_width() - position_.column + 1);
-    std::size_t count = std::min({text.size(), room, text.find('\n')});
+    // The line end is looked for within the row only: a search of the whole rest of a long
+    // line for every row would make its echo quadratic.
+    std::string_view row = text.substr(0, room);
+    std::size_t count = std::min(row.size(), row.find('\n'));
     screen_cell* first = &at(window_.top + position_.row - 1, window_.left + position_.column - 1);
     for (std::size_t index = 0; index < count; ++index) {
         written.character = static_cast<unsigned char>(text[index]);

@@ -1,12 +1,11 @@
 #include "driver/pralofmt.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "driver/fmt_messages.h"
 #include "driver/fmt_options.h"
 #include "driver/fmt_plan.h"
+#include "driver/ordered_output.h"
 #include "engine/engine.h"
 #include "files/descriptors.h"
 #include "files/disk_files.h"
@@ -26,6 +26,9 @@ namespace pralo {
 namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
+
+// What the files not yet due may keep of their output, all together.
+constexpr std::size_t side_by_side_budget = std::size_t{3} << 20;
 
 bool write_stdout(const std::string& text) {
     descriptor_sink out(STDOUT_FILENO);
@@ -58,18 +61,38 @@ int format_in_turn(const std::vector<file_plan>& plans) {
     return status;
 }
 
-// Files on several threads; each result is printed whole, in the order the files were given.
+// About as much as a file will send to standard output while it is formatted: the file's
+// size when its formatted text goes there, 0 when not known or when it goes to a file.
+std::size_t expected_output(const file_plan& plan) {
+    if (!plan.job) {
+        return 0;
+    }
+    const fmt_options& options = plan.job->options;
+    bool streamed =
+        !options.check && !options.diff && !options.in_place && options.output_path.empty();
+    file_status status;
+    if (!streamed || plan.file == "-" ||
+        plan.job->files.status(plan.file, status, follow_links::yes) != 0 ||
+        status.kind != file_kind::regular) {
+        return 0;
+    }
+    return static_cast<std::size_t>(status.size);
+}
+
+// Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
-    std::vector<std::optional<fmt_file_result>> results(files.size());
-    std::mutex mutex;
-    std::condition_variable ready;
+    // One heap for all threads: a heap per thread keeps, for each, the most it ever took.
+    ::mallopt(M_ARENA_MAX, 1);
+    descriptor_sink out(STDOUT_FILENO);
+    ordered_output ordered(out, files.size(), side_by_side_budget);
+    std::vector<fmt_file_result> results(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
-            fmt_file_result result = format_planned(files[i], nullptr);
-            std::lock_guard lock(mutex);
-            results[i] = std::move(result);
-            ready.notify_all();
+            ordered.start(i, expected_output(files[i]));
+            ordered_output::file_sink sink(ordered, i);
+            results[i] = format_planned(files[i], &sink);
+            ordered.close(i);
         }
     };
     std::vector<std::thread> workers;
@@ -78,22 +101,22 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     }
     int status = fmt_done;
     bool output_failed = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        fmt_file_result result;
-        {
-            std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return results[i].has_value(); });
-            result = std::move(*results[i]);
-            results[i].reset();
-        }
+    auto after_file = [&](std::size_t i) {
+        fmt_file_result& result = results[i];
         for (const std::string& error : result.errors) {
             print_error(error);
+        }
+        if (!output_failed && ordered.failed()) {
+            print_error("pralofmt: cannot write to standard output: " + system_reason(out.error()));
+            output_failed = true;
         }
         if (!output_failed && !write_stdout_or_report(result.output)) {
             output_failed = true;
         }
         status = std::max(status, result.status);
-    }
+        result = fmt_file_result{};
+    };
+    ordered.write_in_order(after_file);
     for (std::thread& worker : workers) {
         worker.join();
     }

@@ -31,8 +31,7 @@ void formatter::keyword_pass() {
     while (scan_.next(work_line)) {
         if (scan_.processed()) {
             std::string_view token = scan_.token();
-            const keyword_entry* keyword =
-                keywords_.may_match(token) ? rules_.find_keyword(token) : nullptr;
+            const keyword_entry* keyword = keywords_.find(token);
             if (keyword != nullptr && act_on_keyword(*keyword, first_token)) {
                 return;
             }

@@ -54,6 +54,25 @@ TEST(keyword_pass, splits_and_joins_lines_at_keywords) {
     }
 }
 
+TEST(keyword_pass, finds_keywords_among_many_of_one_first_byte_in_table_order) {
+    // Keywords that begin with t and occur in no input: enough of them that the lookup no
+    // longer goes through the bucket in turn.
+    std::string others;
+    for (int i = 0; i < 40; ++i) {
+        others += "t" + std::to_string(i) + " CR\n";
+    }
+    for (const split_case& c : std::vector<split_case>{
+             {"first entry governs", "then\nthen CA", {"if a then b"}, {"if a then b"}},
+             {"a later entry", "then CA", {"if a then b t"}, {"if a then", "b t"}},
+             {"case matters", "Then CA", {"if a then b"}, {"if a then b"}},
+             {"no keyword", "thus CA", {"if a then b"}, {"if a then b"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        expect_formats(keyword_template(others + c.keywords), c.input, c.expected);
+        expect_formats(keyword_template(c.keywords + "\n" + others), c.input, c.expected);
+    }
+}
+
 struct indent_case {
     const char* name;
     std::string keywords;

@@ -78,6 +78,37 @@ TEST(delimiter_table, keeps_long_delimiters_whole_and_any_number_of_them) {
     EXPECT_EQ(table.entries().size(), 302u);
 }
 
+TEST(delimiter_table, the_first_entry_in_table_order_matches_among_many_of_one_first_byte) {
+    struct example {
+        std::vector<std::string> entries;
+        const char* text;
+        int length;
+    };
+    for (const example& e : std::vector<example>{
+             {{"ab", "abc"}, "abcd", 2},
+             {{"abc", "ab"}, "abcd", 3},
+             {{"abc", "ab"}, "abd", 2},
+             {{"abc", "a", "ab"}, "abx", 1},
+             {{"abcde", "abx"}, "abcd", 0},
+             {{"abc", "abc", "ab"}, "abc", 3},
+             {{"ab"}, "a", 0},
+         }) {
+        delimiter_table few = table_of({});
+        // Entries of the same first byte that match none of the texts: past a handful of
+        // them the table finds a match another way, which must give the same answer.
+        delimiter_table many = table_of({});
+        for (int i = 0; i < 20; ++i) {
+            many.add("a~" + std::to_string(i));
+        }
+        for (const std::string& entry : e.entries) {
+            few.add(entry);
+            many.add(entry);
+        }
+        EXPECT_EQ(few.length_at(e.text), e.length) << e.text;
+        EXPECT_EQ(many.length_at(e.text), e.length) << e.text;
+    }
+}
+
 TEST(upper_copy, folds_only_a_to_z) {
     EXPECT_EQ(upper_copy("begin_End \xE4z"), "BEGIN_END \xE4Z");
     EXPECT_TRUE(equal_folded("Begin", "bEGIN"));

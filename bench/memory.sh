@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Peak resident memory of pralofmt for inputs of 1, 100 and 500 MB of ordinary lines, with
+# -j to standard output, and for one long line: memory.sh BUILD
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+measure="$build/measure"
+source bench/lib.sh
+template=templates/c.tpl
+work=$(mktemp -d)
+trap 'rm -rf "$work" "$bench_output"' EXIT
+format=("$build/pralofmt" -t "$template" --no-header --stop 2147483647)
+
+# "  NAME  peak MB  seconds" of one run.
+peak_row() {
+    local name=$1 input=$2; shift 2
+    local figures
+    figures=$(one_run "$input" "$@")
+    awk -v n="$name" -v s="${figures% *}" -v k="${figures#* }" \
+        'BEGIN { printf "  %-34s %8.1f MB peak %8.2f s\n", n, k / 1024, s }'
+}
+
+echo "Peak memory of pralofmt (templates/c.tpl, generated C-like lines; goal: below 8 MB):"
+for megabytes in 1 100 500; do
+    "$build/generate_c_like" "$megabytes" "$work/input.c"
+    peak_row "$megabytes MB input" "$work/input.c" "${format[@]}" -
+    if [ "$megabytes" -eq 100 ]; then
+        mkdir "$work/files"
+        split -n l/64 -d -a 2 "$work/input.c" "$work/files/part-"
+    fi
+    rm -f "$work/input.c"
+done
+empty="$work/empty"
+: > "$empty"
+for jobs in 8 15; do
+    peak_row "-j $jobs, 64 files of 1.5 MB, to stdout" "$empty" "${format[@]}" -j "$jobs" \
+        "$work"/files/part-*
+done
+rm -rf "$work/files"
+
+# One line of N bytes should need about 2N; what more the run takes than on a short input,
+# divided by N.
+short=$(printf 'int x = 1;\n' > "$work/short.c"; one_run "$work/short.c" "${format[@]}" - | cut -d' ' -f2)
+for megabytes in 16 64; do
+    awk -v n=$(( megabytes * 1000000 / 7 )) 'BEGIN { for (i = 0; i < n; i++) printf "x = 1; "; print "" }' \
+        > "$work/line.c"
+    bytes=$(stat -c %s "$work/line.c")
+    peak=$(one_run "$work/line.c" "${format[@]}" - | cut -d' ' -f2)
+    awk -v n="one line of $megabytes MB" -v k="$peak" -v s="$short" -v b="$bytes" \
+        'BEGIN { printf "  %-34s %8.1f MB peak, %.2f times the line\n", n, k / 1024, (k - s) * 1024 / b }'
+    rm -f "$work/line.c"
+done

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Time as a function of size for the input shapes that once grew faster than their size,
+# four sizes each, doubling: shapes.sh BUILD. A time that doubles with the size is linear;
+# one that grows four times per doubling is quadratic. The median of RUNS runs (5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+measure="$build/measure"
+source bench/lib.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work" "$bench_output"' EXIT
+empty="$work/empty"
+: > "$empty"
+
+# Prints the four times and the growth at each doubling; "timer SIZE" gives the seconds.
+shape_row() {
+    local name=$1 unit=$2 timer=$3; shift 3
+    local times=()
+    for size in "$@"; do
+        times+=("$("$timer" "$size")")
+    done
+    echo "$name:"
+    awk -v unit="$unit" -v sizes="$*" -v times="${times[*]}" 'BEGIN {
+        n = split(sizes, s, " "); split(times, t, " ")
+        line = "   "
+        for (i = 1; i <= n; i++) line = line sprintf(" %s %s: %.3f s,", s[i], unit, t[i])
+        print line
+        line = "    growth per doubling:"
+        for (i = 2; i <= n; i++) line = line sprintf(" %.2f", (t[i - 1] > 0 ? t[i] / t[i - 1] : 0))
+        # Over the last two doublings, where the start-up time weighs least: time grows
+        # as size to the power p; p below 1.5 is taken as linear.
+        p = (t[n - 2] > 0 && t[n] > 0) ? log(t[n] / t[n - 2]) / log(4) : 0
+        print line sprintf("  (power %.2f: %s)", p, p < 1.5 ? "linear" : "faster than linear")
+    }'
+}
+
+split_template="$work/split.tpl"
+printf 'DELIMITERS:\n; ( )\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nelse CA\n' > "$split_template"
+time_split() {
+    awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "if (a) b; else "; print "" }' \
+        > "$work/split.c"
+    median_seconds "$work/split.c" "$build/pralofmt" -t "$split_template" --no-header -
+}
+
+time_alignment() {
+    awk -v k="$1" 'BEGIN { printf "DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nGENERAL:\nAL"
+        for (i = 0; i < k; i++) printf " t%d 1", i; print "" }' > "$work/align.tpl"
+    awk -v k="$1" 'BEGIN { for (r = 0; r < 8; r++) {
+        for (i = 0; i < k; i++) printf "t%d ", i; print "" } }' > "$work/align.c"
+    median_seconds "$work/align.c" "$build/pralofmt" -t "$work/align.tpl" --no-header -
+}
+
+time_delimiters() {
+    awk -v n="$1" 'BEGIN { printf "DELIMITERS:\n"
+        for (i = 0; i < n; i++) { printf "x%07d ", i; if (i % 100 == 99) print "" }
+        printf "\n\nCOMMENTS:\n/* */\n" }' > "$work/delimiters.tpl"
+    median_seconds "$empty" "$build/pralofmt" -t "$work/delimiters.tpl" --no-header -
+}
+
+keyword_template="$work/keywords.tpl"
+awk 'BEGIN { printf "DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\n"
+    for (i = 0; i < 100000; i++) printf "k%05d\n", i }' > "$keyword_template"
+time_keywords() {
+    # Tokens of the keywords' first byte and length that are none of them, ten to a line.
+    awk -v n=$(( $1 * 1000000 / 7 )) 'BEGIN { for (i = 0; i < n; i++) {
+        printf "kz%04d ", i % 10000; if (i % 10 == 9) print "" } print "" }' > "$work/keywords.c"
+    median_seconds "$work/keywords.c" "$build/pralofmt" -t "$keyword_template" --no-header -
+}
+
+time_echo() {
+    for _ in $(seq "$runs"); do "$build/long_line_echo" "$1" | cut -d' ' -f2; done | median
+}
+
+time_ordinary() {
+    "$build/generate_c_like" "$1" "$work/ordinary.c"
+    median_seconds "$work/ordinary.c" "$build/pralofmt" -t templates/c.tpl --no-header \
+        --stop 2147483647 -
+}
+
+echo "Time by input size (median of $runs runs):"
+shape_row "ordinary C-like lines, templates/c.tpl" MB time_ordinary 12 25 50 100
+shape_row "one line split at a keyword: 'if (a) b; else ' repeated, else CA" repeats \
+    time_split 5000 10000 20000 40000
+shape_row "alignment: K alignment tokens, all of them on each of 8 equal lines" K \
+    time_alignment 250 500 1000 2000
+shape_row "template reading: N delimiters sharing their first byte" N \
+    time_delimiters 50000 100000 200000 400000
+shape_row "keyword lookup: 100,000 keywords of one first byte and length" MB \
+    time_keywords 4 8 16 32
+shape_row "interactive echo of one long line into the message area" MB time_echo 2 4 8 16

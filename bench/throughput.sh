@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Times each shipped template on its own real corpus, the whole file, one thread, beside
+# text tools and formatters in the same run: throughput.sh BUILD CORPUS_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+corpus=$2
+measure="$build/measure"
+source bench/lib.sh
+
+corpus_of() {
+    case $1 in
+        c) echo "$corpus/c.c" ;;
+        pascal) echo "$corpus/pascal.pas" ;;
+        sql) echo "$corpus/sql.sql" ;;
+        sh | shell) echo "$corpus/sh.sh" ;;
+        *) echo "" ;;
+    esac
+}
+
+# The peers: a name and a command, one per line; the formatters only for C.
+peers_for() {
+    echo "awk '{print}' (mawk)|mawk {print}"
+    command -v gawk >/dev/null && echo "awk '{print}' (gawk)|gawk {print}"
+    echo "sed 's/^[[:space:]]*//'|sed s/^[[:space:]]*//"
+    echo "cat|cat"
+    if [ "$1" = c ]; then
+        command -v indent >/dev/null && echo "GNU indent -st|indent -st"
+        command -v astyle >/dev/null && echo "astyle --style=kr|astyle --style=kr"
+    fi
+}
+
+echo "Throughput of the shipped templates on real code: the whole file, one thread, the median"
+echo "of $runs runs, each run timing every tool once. 'pralofmt x N': pralofmt is N times as fast."
+for template in templates/*.tpl; do
+    name=$(basename "$template" .tpl)
+    input=$(corpus_of "$name")
+    if [ -z "$input" ] || [ ! -s "$input" ]; then
+        echo "$template: no installed corpus for it (see bench/README)"
+        continue
+    fi
+    bytes=$(stat -c %s "$input")
+    mapfile -t peers < <(peers_for "$name")
+    times=$(mktemp)
+    for _ in $(seq "$runs"); do
+        echo "pralofmt $(one_run "$input" "$build/pralofmt" -t "$template" --no-header \
+            --stop 2147483647 - | cut -d' ' -f1)"
+        for index in "${!peers[@]}"; do
+            # What a formatter says of the code (indent: "Unmatched 'else'") is not wanted here.
+            # shellcheck disable=SC2086
+            echo "$index $(one_run "$input" ${peers[$index]#*|} 2>/dev/null | cut -d' ' -f1)"
+        done
+    done > "$times"
+    seconds_of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | median; }
+    own=$(seconds_of pralofmt)
+    echo "$template on $(basename "$input") ($(( bytes / 1000000 )) MB):"
+    rate_row "pralofmt" "$own" "$bytes"
+    for index in "${!peers[@]}"; do
+        seconds=$(seconds_of "$index")
+        row=$(rate_row "${peers[$index]%%|*}" "$seconds" "$bytes")
+        echo "$row   pralofmt x $(ratio "$seconds" "$own")"
+    done
+    rm -f "$times"
+done

@@ -1,0 +1,85 @@
+// The output of files formatted side by side, written whole and in the order of the files.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/output.h"
+
+namespace pralo {
+
+// The file whose turn it is goes straight through. A later file starts only while the
+// texts expected of the files started and not yet due fit in the budget, and keeps its
+// text while all that is kept fits in it; past that its writer waits for the file's turn.
+// So memory stays bounded whatever the sizes of the files.
+class ordered_output {
+  public:
+    ordered_output(output_sink& out, std::size_t file_count, std::size_t budget);
+
+    // Waits until `file` may be started, its text expected to be about `expected_size` long.
+    // When files are started at all, every one must be, on a thread other than the writer's.
+    void start(std::size_t file, std::size_t expected_size);
+
+    // Adds text of `file`, waiting while it can be neither written nor kept.
+    void write(std::size_t file, std::string_view bytes);
+    // The text of `file` is complete.
+    void close(std::size_t file);
+
+    // Writes the texts in file order as they come, calling `after_file` once each is complete;
+    // after a failed write drops the rest of the text.
+    void write_in_order(const std::function<void(std::size_t)>& after_file);
+
+    // True after a failed write; for the thread that writes in order.
+    bool failed() const { return failed_; }
+
+    // The most text kept at one time.
+    std::size_t peak_kept() const;
+
+    class file_sink : public output_sink {
+      public:
+        file_sink(ordered_output& owner, std::size_t file) : owner_(owner), file_(file) {}
+        bool write(std::string_view bytes) override {
+            owner_.write(file_, bytes);
+            return true;
+        }
+
+      private:
+        ordered_output& owner_;
+        std::size_t file_;
+    };
+
+  private:
+    // Kept as the pieces that were written: one growing string would copy itself over and
+    // over and, for a moment, take twice what it holds.
+    struct file_text {
+        std::deque<std::string> pieces;
+        std::size_t kept = 0;
+        std::size_t expected = 0;
+        bool closed = false;
+    };
+    bool may_keep(std::size_t file, std::size_t size) const;
+    void write_file(std::size_t file);
+
+    output_sink& out_;
+    std::size_t budget_;
+    mutable std::mutex mutex_;
+    std::condition_variable writer_wakeup_;  // a piece or the end of the file due
+    std::condition_variable start_wakeup_;   // the turn, the room or the next file to start
+    std::condition_variable keep_wakeup_;    // the turn or the room for kept text
+    int keepers_waiting_ = 0;
+    std::vector<file_text> files_;
+    std::size_t turn_ = 0;
+    std::size_t kept_ = 0;
+    std::size_t expected_ = 0;  // of the files started and not yet due
+    std::size_t next_start_ = 0;
+    std::size_t peak_kept_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace pralo
