@@ -17,15 +17,9 @@ namespace {
 using strings = std::vector<std::string>;
 using testing::run_pralofmt;
 
-const char* const small_template =
-    "DELIMITERS:\n; ( ) { } ,\n\n"
-    "COMMENTS:\n/* */\n\n"
-    "BLOCKS:\n{ 2 } 1\n\n"
-    "KEYWORDS:\n{\n}\n\n"
-    "GENERAL:\nAI 4\n";
-
-const char* const source = "int f() {\nreturn 1;\n}\n";
-const char* const formatted = "int f() {\n    return 1;\n}\n";
+using testing::formatted;
+using testing::small_template;
+using testing::source;
 
 class file_safety : public ::testing::Test {
   protected:

@@ -102,6 +102,16 @@ inline program_result run_program(const std::string& program, const std::vector<
     return result;
 }
 
+// A small C-like template, a source and its formatted text, for the tests of the programs.
+inline const char* const small_template =
+    "DELIMITERS:\n; ( ) { } ,\n\n"
+    "COMMENTS:\n/* */\n\n"
+    "BLOCKS:\n{ 2 } 1\n\n"
+    "KEYWORDS:\n{\n}\n\n"
+    "GENERAL:\nAI 4\n";
+inline const char* const source = "int f() {\nreturn 1;\n}\n";
+inline const char* const formatted = "int f() {\n    return 1;\n}\n";
+
 inline std::string pralofmt_path() {
     return std::string(PRALO_BINARY_DIR) + "/pralofmt";
 }
