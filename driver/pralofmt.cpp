@@ -27,7 +27,8 @@ namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
 
-// What the files not yet due may keep of their output, all together.
+// What the files not yet due may keep of their output in memory, all together; the rest
+// waits in scratch files.
 constexpr std::size_t side_by_side_budget = std::size_t{3} << 20;
 
 bool write_stdout(const std::string& text) {
@@ -84,7 +85,8 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     // One heap for all threads: a heap per thread keeps, for each, the most it ever took.
     ::mallopt(M_ARENA_MAX, 1);
     descriptor_sink out(STDOUT_FILENO);
-    ordered_output ordered(out, files.size(), side_by_side_budget);
+    disk_files scratch_space;
+    ordered_output ordered(out, files.size(), side_by_side_budget, &scratch_space);
     std::vector<fmt_file_result> results(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -105,6 +107,11 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
         fmt_file_result& result = results[i];
         for (const std::string& error : result.errors) {
             print_error(error);
+        }
+        if (!output_failed && ordered.read_back_error() != 0) {
+            print_error("pralofmt: cannot read back the output kept in a temporary file: " +
+                        system_reason(ordered.read_back_error()));
+            output_failed = true;
         }
         if (!output_failed && ordered.failed()) {
             print_error("pralofmt: cannot write to standard output: " + system_reason(out.error()));
