@@ -67,32 +67,35 @@ bool ordered_output::spill(std::size_t file, std::string_view bytes,
         }
         text.spilling = true;
     }
-    std::deque<std::string> pieces = std::move(text.pieces);
-    text.pieces.clear();
-    kept_ -= text.kept;
-    text.kept = 0;
-    // Only this file's writer touches the scratch file while it spills.
+    // Only this file's writer touches its scratch file and its pieces while it spills: the
+    // pieces stay counted until they are written, so that a failure keeps within the budget.
     scratch_file& scratch = *text.scratch;
+    std::deque<std::string>& pieces = text.pieces;
     lock.unlock();
-    std::size_t written = 0;
+    std::size_t written_pieces = 0;
     bool failed = false;
-    while (!pieces.empty() && !failed) {
-        failed = !scratch.write(pieces.front());
-        if (!failed) {
-            written += pieces.front().size();
-            pieces.pop_front();
+    for (const std::string& piece : pieces) {
+        if (!scratch.write(piece)) {
+            failed = true;
+            break;
         }
+        ++written_pieces;
     }
     failed = failed || !scratch.write(bytes);
     lock.lock();
-    text.spilled += written + (failed ? 0 : bytes.size());
-    if (!failed) {
-        return true;
+    if (written_pieces > 0 && keepers_waiting_ > 0) {
+        keep_wakeup_.notify_all();
     }
-    for (std::string& piece : pieces) {
-        text.kept += piece.size();
-        kept_ += piece.size();
-        text.pieces.push_back(std::move(piece));
+    for (; written_pieces > 0; --written_pieces) {
+        std::size_t size = pieces.front().size();
+        text.spilled += size;
+        text.kept -= size;
+        kept_ -= size;
+        pieces.pop_front();
+    }
+    if (!failed) {
+        text.spilled += bytes.size();
+        return true;
     }
     text.scratch_failed = true;
     stop_spilling(text);

@@ -169,6 +169,35 @@ TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {
     EXPECT_EQ(result.out, expected);
 }
 
+// More text than the jobs may keep in memory: what is not due waits in temporary files,
+// which leave no name behind; without them, the jobs wait their turn instead.
+TEST_F(pralofmt_run, side_by_side_runs_past_the_memory_budget_keep_each_output_whole) {
+    std::vector<std::string> files;
+    std::string expected;
+    for (int i = 0; i < 16; ++i) {
+        std::string body;
+        std::string indented;
+        for (int j = 0; j < 15000; ++j) {
+            body += "x" + std::to_string(i) + ";\n";
+            indented += "    x" + std::to_string(i) + ";\n";
+        }
+        files.push_back(folder.write("f" + std::to_string(i) + ".c", "int f() {\n" + body + "}\n"));
+        expected += "int f() {\n" + indented + "}\n";
+    }
+    std::filesystem::create_directory(folder.file("tmp"));
+    for (const std::string& temporary : {folder.file("tmp"), folder.file("missing")}) {
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        std::vector<std::string> args = {"-t", tpl, "--no-header", "-j", "8"};
+        args.insert(args.end(), files.begin(), files.end());
+        auto result = run_pralofmt(args);
+        ::unsetenv("TMPDIR");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == expected) << "with TMPDIR " << temporary;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
+}
+
 TEST(pralofmt_command, help_version_and_usage_errors) {
     auto result = run_pralofmt({"--help"});
     EXPECT_EQ(result.status, 0);
