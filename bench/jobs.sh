@@ -37,6 +37,10 @@ jobs_row() {
         'BEGIN { printf "%s  %5.2f times -j 1, %5.1f MB peak\n", r, (s > 0 ? one / s : 0), k / 1024 }'
 }
 
+# What only writing the output costs: cat of the same files to the same kind of file.
+cat_seconds=$(median_seconds "$work/empty" cat "$work"/part-*)
+rate_row "cat of the 64 files" "$cat_seconds" "$bytes"
+
 single=""
 peer_single=""
 for jobs in 1 2 4 8 15; do
