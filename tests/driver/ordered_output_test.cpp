@@ -158,5 +158,17 @@ TEST(ordered_output, a_failed_output_drops_the_rest_of_the_spilled_text_too) {
     EXPECT_LT(out.attempted, text_of(0, 100).size() + 1);
 }
 
+TEST(ordered_output, a_scratch_file_that_cannot_be_read_back_fails_the_output) {
+    string_sink out;
+    memory_files scratch_space;
+    scratch_space.fail(file_step::read_scratch, EIO);
+    ordered_output ordered(out, 4, 64, &scratch_space);
+    write_backwards(ordered, 4, 100, 3000);
+    EXPECT_TRUE(ordered.failed());
+    EXPECT_EQ(ordered.read_back_error(), EIO);
+    // The first file streamed; nothing after the lost text follows it.
+    EXPECT_EQ(out.text, text_of(0, 100));
+}
+
 }  // namespace
 }  // namespace pralo

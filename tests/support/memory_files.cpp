@@ -193,6 +193,10 @@ class memory_scratch : public scratch_file {
         return 0;
     }
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        if (int failure = files_.failure(file_step::read_scratch)) {
+            error_ = failure;
+            return -1;
+        }
         std::size_t count = std::min(size, content_.size() - read_at_);
         content_.copy(buffer, count, read_at_);
         read_at_ += count;

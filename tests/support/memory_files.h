@@ -30,6 +30,7 @@ enum class file_step {
     keep_as,
     sync_directory,
     create_scratch,
+    read_scratch,
 };
 
 struct memory_node {
