@@ -29,20 +29,27 @@ bool ordered_output::may_keep(std::size_t file, std::size_t size) const {
     return kept_ + size <= budget_;
 }
 
+bool ordered_output::may_open_scratch(std::size_t file) const {
+    return scratch_space_ != nullptr && !files_[file].scratch_failed && file != turn_ &&
+           scratch_files_open_ < scratch_file_limit;
+}
+
 // Gives a file not yet due its scratch file, made outside the lock; false when it has none.
 bool ordered_output::open_scratch(std::size_t file, std::unique_lock<std::mutex>& lock) {
     file_text& text = files_[file];
     if (text.scratch) {
         return true;
     }
-    if (scratch_space_ == nullptr || text.scratch_failed || file == turn_) {
+    if (!may_open_scratch(file)) {
         return false;
     }
+    ++scratch_files_open_;
     lock.unlock();
     std::unique_ptr<scratch_file> made;
     int error = scratch_space_->create_scratch(made);
     lock.lock();
     if (error != 0) {
+        --scratch_files_open_;
         text.scratch_failed = true;
         return false;
     }
@@ -108,12 +115,19 @@ void ordered_output::start(std::size_t file, std::size_t expected_size) {
     // its turn.
     start_wakeup_.wait(lock, [&] { return file == next_start_; });
     file_text& text = files_[file];
-    bool fits = file == turn_ || expected_ + expected_size <= budget_;
-    if (!fits && open_scratch(file, lock) && file != turn_) {
-        text.spilling = true;
-    } else {
-        start_wakeup_.wait(lock,
-                           [&] { return file == turn_ || expected_ + expected_size <= budget_; });
+    // Waits for the turn, the room or a scratch file.
+    for (;;) {
+        if (file == turn_ || expected_ + expected_size <= budget_) {
+            break;
+        }
+        if (may_open_scratch(file)) {
+            if (open_scratch(file, lock) && file != turn_) {
+                text.spilling = true;
+                break;
+            }
+            continue;
+        }
+        start_wakeup_.wait(lock);
     }
     // The file due streams its text and a spilling one keeps none, so only the others count.
     if (file != turn_ && !text.spilling) {
@@ -204,6 +218,8 @@ void ordered_output::write_file(std::size_t file) {
             copy_scratch(*scratch, size);
             scratch.reset();
             lock.lock();
+            --scratch_files_open_;
+            start_wakeup_.notify_all();
             continue;
         }
         if (text.pieces.empty()) {

@@ -25,6 +25,10 @@ namespace pralo {
 // the files.
 class ordered_output {
   public:
+    // The most scratch files open at once: each holds a descriptor until its file's turn,
+    // and the sources to format need some too.
+    static constexpr std::size_t scratch_file_limit = 128;
+
     // Scratch files come from `scratch_space` when it is given.
     ordered_output(output_sink& out, std::size_t file_count, std::size_t budget,
                    file_services* scratch_space = nullptr);
@@ -80,6 +84,7 @@ class ordered_output {
         bool scratch_failed = false;  // so never tried again
     };
     bool may_keep(std::size_t file, std::size_t size) const;
+    bool may_open_scratch(std::size_t file) const;
     bool open_scratch(std::size_t file, std::unique_lock<std::mutex>& lock);
     bool spill(std::size_t file, std::string_view bytes, std::unique_lock<std::mutex>& lock);
     void stop_spilling(file_text& text);
@@ -100,6 +105,7 @@ class ordered_output {
     std::size_t expected_ = 0;  // of the files started and not yet due
     std::size_t next_start_ = 0;
     std::size_t peak_kept_ = 0;
+    std::size_t scratch_files_open_ = 0;
     bool failed_ = false;
     int read_back_error_ = 0;
 };

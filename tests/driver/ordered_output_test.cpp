@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -145,6 +146,40 @@ TEST(ordered_output, spills_what_does_not_fit_and_still_writes_each_text_whole_a
         std::size_t longest_piece = piece_of(8, 200).size();
         EXPECT_LE(ordered.peak_kept(), 2 * std::max(e.budget, longest_piece)) << e.name;
     }
+}
+
+// Each scratch file holds a descriptor until its turn, so many files behind a slow first
+// one must not take them all: the first one writes only once all others have finished or
+// the scratch files are all taken.
+TEST(ordered_output, keeps_a_bounded_number_of_scratch_files_open) {
+    const std::size_t files = ordered_output::scratch_file_limit * 2;
+    const int limit = static_cast<int>(ordered_output::scratch_file_limit);
+    memory_files scratch_space;
+    string_sink out;
+    ordered_output ordered(out, files, 64, &scratch_space);
+    std::atomic<std::size_t> finished{0};
+    std::vector<std::thread> writers;
+    for (std::size_t file = 0; file < files; ++file) {
+        writers.emplace_back([&, file] {
+            ordered.start(file, 1000);
+            while (file == 0 && finished < files - 1 &&
+                   scratch_space.scratch_files_open() < limit) {
+                std::this_thread::yield();
+            }
+            ordered_output::file_sink sink(ordered, file);
+            for (int piece = 0; piece < 10; ++piece) {
+                sink.write(piece_of(file, piece));
+            }
+            ordered.close(file);
+            ++finished;
+        });
+    }
+    ordered.write_in_order([](std::size_t) {});
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(out.text, texts_of(files, 10));
+    EXPECT_EQ(scratch_space.most_scratch_files_open(), limit);
 }
 
 TEST(ordered_output, a_failed_output_drops_the_rest_of_the_spilled_text_too) {

@@ -176,6 +176,9 @@ class memory_source : public source_file {
 class memory_scratch : public scratch_file {
   public:
     explicit memory_scratch(memory_files& files) : files_(files) {}
+    ~memory_scratch() override { files_.scratch_file_closed(); }
+    memory_scratch(const memory_scratch&) = delete;
+    memory_scratch& operator=(const memory_scratch&) = delete;
 
     bool write(std::string_view bytes) override {
         if (int failure = files_.failure(file_step::write)) {
@@ -443,6 +446,7 @@ int memory_files::create_scratch(std::unique_ptr<scratch_file>& file) {
     }
     std::lock_guard lock(scratch_mutex_);
     ++scratch_files_made_;
+    most_scratch_files_open_ = std::max(most_scratch_files_open_, ++scratch_files_open_);
     file = std::make_unique<memory_scratch>(*this);
     return 0;
 }
@@ -455,6 +459,21 @@ std::size_t memory_files::take_scratch_room(std::size_t wanted) {
     }
     scratch_bytes_ += room;
     return room;
+}
+
+void memory_files::scratch_file_closed() {
+    std::lock_guard lock(scratch_mutex_);
+    --scratch_files_open_;
+}
+
+int memory_files::scratch_files_open() const {
+    std::lock_guard lock(scratch_mutex_);
+    return scratch_files_open_;
+}
+
+int memory_files::most_scratch_files_open() const {
+    std::lock_guard lock(scratch_mutex_);
+    return most_scratch_files_open_;
 }
 
 int memory_files::scratch_files_made() const {

@@ -72,6 +72,8 @@ class memory_files : public file_services {
     // How many scratch files were made and how many bytes went into them; any thread may
     // write to its own scratch file at once.
     int scratch_files_made() const;
+    int scratch_files_open() const;
+    int most_scratch_files_open() const;
     std::size_t scratch_bytes() const;
     void unreadable_directory() { directory_readable_ = false; }
     // Every call of `step` from now on fails with `error`.
@@ -111,6 +113,7 @@ class memory_files : public file_services {
     friend class memory_scratch;
     // How much of `wanted` more bytes the scratch files may still take, taken at once.
     std::size_t take_scratch_room(std::size_t wanted);
+    void scratch_file_closed();
     std::optional<std::size_t> write_limit(const std::string& name) const;
     void put(const std::string& name, std::shared_ptr<memory_node> node);
     void erase(const std::string& name);
@@ -136,6 +139,8 @@ class memory_files : public file_services {
     std::optional<std::size_t> scratch_limit_;
     std::size_t scratch_bytes_ = 0;
     int scratch_files_made_ = 0;
+    int scratch_files_open_ = 0;
+    int most_scratch_files_open_ = 0;
 };
 
 }  // namespace pralo
