@@ -15,8 +15,12 @@ constexpr std::size_t copy_block = std::size_t{1} << 16;
 }  // namespace
 
 ordered_output::ordered_output(output_sink& out, std::size_t file_count, std::size_t budget,
-                               file_services* scratch_space)
-    : out_(out), budget_(budget), scratch_space_(scratch_space), files_(file_count) {}
+                               file_services* scratch_space, std::size_t scratch_file_limit)
+    : out_(out),
+      budget_(budget),
+      scratch_space_(scratch_space),
+      scratch_file_limit_(scratch_file_limit),
+      files_(file_count) {}
 
 // The file whose turn it is may always hand over a piece, however large, once the writer
 // has taken the last one: that keeps it going, and a later file can always wait for it.
@@ -31,7 +35,7 @@ bool ordered_output::may_keep(std::size_t file, std::size_t size) const {
 
 bool ordered_output::may_open_scratch(std::size_t file) const {
     return scratch_space_ != nullptr && !files_[file].scratch_failed && file != turn_ &&
-           scratch_files_open_ < scratch_file_limit;
+           scratch_files_open_ < scratch_file_limit_;
 }
 
 // Gives a file not yet due its scratch file, made outside the lock; false when it has none.

@@ -25,13 +25,11 @@ namespace pralo {
 // the files.
 class ordered_output {
   public:
-    // The most scratch files open at once: each holds a descriptor until its file's turn,
-    // and the sources to format need some too.
-    static constexpr std::size_t scratch_file_limit = 128;
-
-    // Scratch files come from `scratch_space` when it is given.
+    // Scratch files come from `scratch_space` when it is given, at most `scratch_file_limit`
+    // open at once: each holds a descriptor until its file's turn, and the sources to format
+    // need some too.
     ordered_output(output_sink& out, std::size_t file_count, std::size_t budget,
-                   file_services* scratch_space = nullptr);
+                   file_services* scratch_space = nullptr, std::size_t scratch_file_limit = 0);
 
     // Waits until `file` may be started, its text expected to be about `expected_size` long.
     // When files are started at all, every one must be, on a thread other than the writer's.
@@ -94,6 +92,7 @@ class ordered_output {
     output_sink& out_;
     std::size_t budget_;
     file_services* scratch_space_;
+    std::size_t scratch_file_limit_;
     mutable std::mutex mutex_;
     std::condition_variable writer_wakeup_;  // a piece or the end of the file due
     std::condition_variable start_wakeup_;   // the turn, the room or the next file to start

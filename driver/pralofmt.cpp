@@ -80,13 +80,21 @@ std::size_t expected_output(const file_plan& plan) {
     return static_cast<std::size_t>(status.size);
 }
 
+// As many scratch files as may be open beside what the jobs and the program hold.
+std::size_t scratch_file_limit(unsigned jobs) {
+    std::size_t limit = open_file_limit();
+    std::size_t reserve = 4 * std::size_t{jobs} + 32;
+    return std::min<std::size_t>(128, limit > reserve ? limit - reserve : 0);
+}
+
 // Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     // One heap for all threads: a heap per thread keeps, for each, the most it ever took.
     ::mallopt(M_ARENA_MAX, 1);
     descriptor_sink out(STDOUT_FILENO);
     disk_files scratch_space;
-    ordered_output ordered(out, files.size(), side_by_side_budget, &scratch_space);
+    ordered_output ordered(out, files.size(), side_by_side_budget, &scratch_space,
+                           scratch_file_limit(jobs));
     std::vector<fmt_file_result> results(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {

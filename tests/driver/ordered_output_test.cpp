@@ -137,7 +137,7 @@ TEST(ordered_output, spills_what_does_not_fit_and_still_writes_each_text_whole_a
         memory_files scratch_space;
         e.scratch_trouble(scratch_space);
         string_sink out;
-        ordered_output ordered(out, 8, e.budget, &scratch_space);
+        ordered_output ordered(out, 8, e.budget, &scratch_space, 8);
         write_backwards(ordered, 8, 200, e.expected);
         EXPECT_EQ(out.text, texts_of(8, 200)) << e.name;
         EXPECT_FALSE(ordered.failed()) << e.name;
@@ -152,11 +152,11 @@ TEST(ordered_output, spills_what_does_not_fit_and_still_writes_each_text_whole_a
 // one must not take them all: the first one writes only once all others have finished or
 // the scratch files are all taken.
 TEST(ordered_output, keeps_a_bounded_number_of_scratch_files_open) {
-    const std::size_t files = ordered_output::scratch_file_limit * 2;
-    const int limit = static_cast<int>(ordered_output::scratch_file_limit);
+    const std::size_t files = 60;
+    const int limit = 20;
     memory_files scratch_space;
     string_sink out;
-    ordered_output ordered(out, files, 64, &scratch_space);
+    ordered_output ordered(out, files, 64, &scratch_space, limit);
     std::atomic<std::size_t> finished{0};
     std::vector<std::thread> writers;
     for (std::size_t file = 0; file < files; ++file) {
@@ -185,7 +185,7 @@ TEST(ordered_output, keeps_a_bounded_number_of_scratch_files_open) {
 TEST(ordered_output, a_failed_output_drops_the_rest_of_the_spilled_text_too) {
     failing_sink out;
     memory_files scratch_space;
-    ordered_output ordered(out, 4, 64, &scratch_space);
+    ordered_output ordered(out, 4, 64, &scratch_space, 4);
     write_backwards(ordered, 4, 100, 3000);
     EXPECT_TRUE(ordered.failed());
     EXPECT_EQ(ordered.read_back_error(), 0);
@@ -197,7 +197,7 @@ TEST(ordered_output, a_scratch_file_that_cannot_be_read_back_fails_the_output) {
     string_sink out;
     memory_files scratch_space;
     scratch_space.fail(file_step::read_scratch, EIO);
-    ordered_output ordered(out, 4, 64, &scratch_space);
+    ordered_output ordered(out, 4, 64, &scratch_space, 4);
     write_backwards(ordered, 4, 100, 3000);
     EXPECT_TRUE(ordered.failed());
     EXPECT_EQ(ordered.read_back_error(), EIO);
