@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Wall time of -j 1, 2, 4 and 8 over 64 files of the real C corpus, to standard output:
-# jobs.sh BUILD CORPUS_DIR
+# Wall time and peak memory of -j 1, 2, 4, 8 and 15 over 64 files of the real C corpus, to
+# standard output: jobs.sh BUILD CORPUS_DIR [PEER_BUILD]. With PEER_BUILD (another build of
+# pralofmt, such as the one before a change) each run of BUILD is followed by one of the
+# peer, so that both see the same load.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 corpus=$2
+peer=${3:-}
 measure="$build/measure"
 source bench/lib.sh
 work=$(mktemp -d)
@@ -16,20 +19,49 @@ cores=$(nproc)
 
 echo "-j over 64 files of $(( bytes / 64000 )) kB (templates/c.tpl; median of $runs runs, $cores cores,"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs):"
+
+# "seconds peak_kilobytes" of one run of the pralofmt of build $1 with -j $2.
+jobs_run() {
+    one_run "$work/empty" "$1/pralofmt" -t templates/c.tpl --no-header \
+        --stop 2147483647 -j "$2" "$work"/part-*
+}
+
+# Prints the row of one build from its runs' figures; $single is its -j 1 time.
+jobs_row() {
+    local name=$1 figures=$2 single=$3
+    local seconds peak row
+    seconds=$(cut -d' ' -f1 <<< "$figures" | median)
+    peak=$(cut -d' ' -f2 <<< "$figures" | sort -n | tail -n 1)
+    row=$(rate_row "$name" "$seconds" "$bytes")
+    awk -v r="$row" -v one="${single:-$seconds}" -v s="$seconds" -v k="$peak" \
+        'BEGIN { printf "%s  %5.2f times -j 1, %5.1f MB peak\n", r, (s > 0 ? one / s : 0), k / 1024 }'
+}
+
+# What only writing the output costs: cat of the same files to the same kind of file.
+cat_seconds=$(median_seconds "$work/empty" cat "$work"/part-*)
+rate_row "cat of the 64 files" "$cat_seconds" "$bytes"
+
 single=""
-for jobs in 1 2 4 8; do
+peer_single=""
+for jobs in 1 2 4 8 15; do
     if [ "$jobs" -gt "$cores" ]; then
         echo "  -j $jobs: more jobs than cores"
         continue
     fi
-    figures=$(for _ in $(seq "$runs"); do
-        one_run "$work/empty" "$build/pralofmt" -t templates/c.tpl --no-header \
-            --stop 2147483647 -j "$jobs" "$work"/part-*
-    done)
-    seconds=$(cut -d' ' -f1 <<< "$figures" | median)
-    peak=$(cut -d' ' -f2 <<< "$figures" | sort -n | tail -n 1)
-    single=${single:-$seconds}
-    row=$(rate_row "-j $jobs" "$seconds" "$bytes")
-    awk -v r="$row" -v one="$single" -v s="$seconds" -v k="$peak" \
-        'BEGIN { printf "%s  %5.2f times -j 1, %5.1f MB peak\n", r, (s > 0 ? one / s : 0), k / 1024 }'
+    figures=""
+    peer_figures=""
+    for _ in $(seq "$runs"); do
+        figures+="$(jobs_run "$build" "$jobs")"$'\n'
+        if [ -n "$peer" ]; then
+            peer_figures+="$(jobs_run "$peer" "$jobs")"$'\n'
+        fi
+    done
+    figures=${figures%$'\n'}
+    single=${single:-$(cut -d' ' -f1 <<< "$figures" | median)}
+    jobs_row "-j $jobs" "$figures" "$single"
+    if [ -n "$peer" ]; then
+        peer_figures=${peer_figures%$'\n'}
+        peer_single=${peer_single:-$(cut -d' ' -f1 <<< "$peer_figures" | median)}
+        jobs_row "-j $jobs, $peer" "$peer_figures" "$peer_single"
+    fi
 done

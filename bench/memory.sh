@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Peak resident memory of pralofmt for inputs of 1, 100 and 500 MB of ordinary lines, with
-# -j to standard output, and for one long line: memory.sh BUILD
+# -j to standard output, and for one long line: memory.sh BUILD [PEER_BUILD]; the -j rows
+# are also given for the peer build, when there is one, right after those of BUILD.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
+peer=${2:-}
 measure="$build/measure"
 source bench/lib.sh
 template=templates/c.tpl
@@ -35,6 +37,10 @@ empty="$work/empty"
 for jobs in 8 15; do
     peak_row "-j $jobs, 64 files of 1.5 MB, to stdout" "$empty" "${format[@]}" -j "$jobs" \
         "$work"/files/part-*
+    if [ -n "$peer" ]; then
+        peak_row "  the same, $peer" "$empty" "$peer/pralofmt" "${format[@]:1}" -j "$jobs" \
+            "$work"/files/part-*
+    fi
 done
 rm -rf "$work/files"
 

@@ -12,9 +12,9 @@ corpus=bench/out/corpus
 echo
 ./bench/throughput.sh "$build" "$corpus"
 echo
-./bench/memory.sh "$build"
+./bench/memory.sh "$build" ${PEER_BUILD:-}
 echo
-./bench/jobs.sh "$build" "$corpus"
+./bench/jobs.sh "$build" "$corpus" ${PEER_BUILD:-}
 echo
 ./bench/shapes.sh "$build"
 echo

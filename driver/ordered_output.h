@@ -5,22 +5,31 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/output.h"
+#include "files/file_services.h"
 
 namespace pralo {
 
-// The file whose turn it is goes straight through. A later file starts only while the
-// texts expected of the files started and not yet due fit in the budget, and keeps its
-// text while all that is kept fits in it; past that its writer waits for the file's turn.
-// So memory stays bounded whatever the sizes of the files.
+// The file whose turn it is goes straight through. A later file keeps its text in memory
+// while all that is kept fits in the budget; past that it puts its text in a scratch file,
+// copied out at its turn, so that every file can go on at once. Without a scratch file (none
+// asked for, or one that could not be made or written) a later file starts only while the
+// texts expected of the files started and not yet due fit in the budget, and past the
+// budget its writer waits for the file's turn. So memory stays bounded whatever the sizes of
+// the files.
 class ordered_output {
   public:
-    ordered_output(output_sink& out, std::size_t file_count, std::size_t budget);
+    // Scratch files come from `scratch_space` when it is given, at most `scratch_file_limit`
+    // open at once: each holds a descriptor until its file's turn, and the sources to format
+    // need some too.
+    ordered_output(output_sink& out, std::size_t file_count, std::size_t budget,
+                   file_services* scratch_space = nullptr, std::size_t scratch_file_limit = 0);
 
     // Waits until `file` may be started, its text expected to be about `expected_size` long.
     // When files are started at all, every one must be, on a thread other than the writer's.
@@ -37,6 +46,9 @@ class ordered_output {
 
     // True after a failed write; for the thread that writes in order.
     bool failed() const { return failed_; }
+    // The system's reason when a scratch file could not be read back, which also makes the
+    // output fail; else 0.
+    int read_back_error() const { return read_back_error_; }
 
     // The most text kept at one time.
     std::size_t peak_kept() const;
@@ -62,12 +74,25 @@ class ordered_output {
         std::size_t kept = 0;
         std::size_t expected = 0;
         bool closed = false;
+        // Text that comes before the pieces: the first `spilled` bytes of the scratch file.
+        std::unique_ptr<scratch_file> scratch;
+        std::size_t spilled = 0;
+        // The file's writer puts its text in the scratch file, outside the lock.
+        bool spilling = false;
+        bool scratch_failed = false;  // so never tried again
     };
     bool may_keep(std::size_t file, std::size_t size) const;
+    bool may_open_scratch(std::size_t file) const;
+    bool open_scratch(std::size_t file, std::unique_lock<std::mutex>& lock);
+    bool spill(std::size_t file, std::string_view bytes, std::unique_lock<std::mutex>& lock);
+    void stop_spilling(file_text& text);
+    void copy_scratch(scratch_file& scratch, std::size_t size);
     void write_file(std::size_t file);
 
     output_sink& out_;
     std::size_t budget_;
+    file_services* scratch_space_;
+    std::size_t scratch_file_limit_;
     mutable std::mutex mutex_;
     std::condition_variable writer_wakeup_;  // a piece or the end of the file due
     std::condition_variable start_wakeup_;   // the turn, the room or the next file to start
@@ -79,7 +104,9 @@ class ordered_output {
     std::size_t expected_ = 0;  // of the files started and not yet due
     std::size_t next_start_ = 0;
     std::size_t peak_kept_ = 0;
+    std::size_t scratch_files_open_ = 0;
     bool failed_ = false;
+    int read_back_error_ = 0;
 };
 
 }  // namespace pralo

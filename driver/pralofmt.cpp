@@ -27,8 +27,9 @@ namespace {
 
 constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
 
-// What the files not yet due may keep of their output, all together.
-constexpr std::size_t side_by_side_budget = std::size_t{3} << 20;
+// What the files not yet due may keep of their output in memory, all together; the rest
+// waits in scratch files.
+constexpr std::size_t side_by_side_budget = std::size_t{1} << 20;
 
 bool write_stdout(const std::string& text) {
     descriptor_sink out(STDOUT_FILENO);
@@ -79,12 +80,21 @@ std::size_t expected_output(const file_plan& plan) {
     return static_cast<std::size_t>(status.size);
 }
 
+// As many scratch files as may be open beside what the jobs and the program hold.
+std::size_t scratch_file_limit(unsigned jobs) {
+    std::size_t limit = open_file_limit();
+    std::size_t reserve = 4 * std::size_t{jobs} + 32;
+    return std::min<std::size_t>(128, limit > reserve ? limit - reserve : 0);
+}
+
 // Files on several threads; each output is printed whole, in the order the files were given.
 int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     // One heap for all threads: a heap per thread keeps, for each, the most it ever took.
     ::mallopt(M_ARENA_MAX, 1);
     descriptor_sink out(STDOUT_FILENO);
-    ordered_output ordered(out, files.size(), side_by_side_budget);
+    disk_files scratch_space;
+    ordered_output ordered(out, files.size(), side_by_side_budget, &scratch_space,
+                           scratch_file_limit(jobs));
     std::vector<fmt_file_result> results(files.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -105,6 +115,11 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
         fmt_file_result& result = results[i];
         for (const std::string& error : result.errors) {
             print_error(error);
+        }
+        if (!output_failed && ordered.read_back_error() != 0) {
+            print_error("pralofmt: cannot read back the output kept in a temporary file: " +
+                        system_reason(ordered.read_back_error()));
+            output_failed = true;
         }
         if (!output_failed && ordered.failed()) {
             print_error("pralofmt: cannot write to standard output: " + system_reason(out.error()));

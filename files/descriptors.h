@@ -15,6 +15,9 @@ namespace pralo {
 // everything could be written.
 int write_all(int descriptor, std::string_view bytes);
 
+// How many descriptors the process may have open at once.
+std::size_t open_file_limit();
+
 // Everything a source gives up to its end; none on a read error.
 std::optional<std::string> read_whole(byte_source& source);
 

@@ -13,6 +13,7 @@
 
 #include "files/descriptors.h"
 #include "files/pending_disk_file.h"
+#include "files/scratch_disk_file.h"
 
 namespace pralo {
 
@@ -254,6 +255,11 @@ int disk_files::open_source(const std::string& name, std::unique_ptr<source_file
 
 int disk_files::create_pending(const std::string& directory, std::unique_ptr<pending_file>& file) {
     return pending_disk_file::create(directory, temporary_kind_ == temporary_kind::named, file);
+}
+
+int disk_files::create_scratch(std::unique_ptr<scratch_file>& file) {
+    return create_scratch_disk_file(temporary_directory(), temporary_kind_ == temporary_kind::named,
+                                    file);
 }
 
 int disk_files::link(const std::string& from, const std::string& to) {

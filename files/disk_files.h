@@ -29,6 +29,7 @@ class disk_files : public file_services {
     int resolve(const std::string& name, std::string& resolved) override;
     int open_source(const std::string& name, std::unique_ptr<source_file>& file) override;
     int create_pending(const std::string& directory, std::unique_ptr<pending_file>& file) override;
+    int create_scratch(std::unique_ptr<scratch_file>& file) override;
     int link(const std::string& from, const std::string& to) override;
     int sync_directory(const std::string& directory) override;
     bool may_write(const std::string& name) override;

@@ -47,6 +47,17 @@ class source_file : public byte_source {
     virtual int try_lock() = 0;
 };
 
+// A file of the process's own that no one else sees and that goes when it is dropped: written,
+// then read back from its start.
+class scratch_file : public byte_source {
+  public:
+    // False when the bytes could not all be written; error() then tells why.
+    virtual bool write(std::string_view bytes) = 0;
+    virtual int error() const = 0;
+    // Reading starts again at the beginning; 0 or the system's reason.
+    virtual int rewind() = 0;
+};
+
 enum class create_mode {
     // Empties an existing file, as opening for writing does.
     replace_content,
@@ -90,6 +101,8 @@ class file_services {
     virtual int open_source(const std::string& name, std::unique_ptr<source_file>& file) = 0;
     virtual int create_pending(const std::string& directory,
                                std::unique_ptr<pending_file>& file) = 0;
+    // A scratch file in the directory of temporary files ($TMPDIR, else /tmp).
+    virtual int create_scratch(std::unique_ptr<scratch_file>& file) = 0;
     // A second name for a file; fails when `to` is taken.
     virtual int link(const std::string& from, const std::string& to) = 0;
     virtual int sync_directory(const std::string& directory) = 0;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
@@ -95,6 +100,109 @@ TEST(ordered_output, after_a_failed_write_the_writers_still_finish) {
     EXPECT_TRUE(ordered.failed());
     EXPECT_GT(out.attempted, 0u);
     EXPECT_LT(out.attempted, text_of(0, 100).size() + 1);
+}
+
+std::string texts_of(std::size_t files, int pieces) {
+    std::string text;
+    for (std::size_t file = 0; file < files; ++file) {
+        text += text_of(file, pieces);
+    }
+    return text;
+}
+
+TEST(ordered_output, spills_what_does_not_fit_and_still_writes_each_text_whole_and_in_order) {
+    struct example {
+        const char* name;
+        std::size_t budget;
+        std::size_t expected;  // 0: the files are not started
+        std::function<void(memory_files&)> scratch_trouble;
+        bool spills;
+    };
+    auto none = [](memory_files&) {};
+    for (const example& e : std::vector<example>{
+             {"spills while writing", 64, 0, none, true},
+             {"spills from the start", 64, 5000, none, true},
+             {"a budget smaller than one piece", 8, 0, none, true},
+             {"all fits: nothing spilled", 1 << 20, 2000, none, false},
+             {"no scratch file can be made", 64, 5000,
+              [](memory_files& files) { files.fail(file_step::create_scratch, EMFILE); }, false},
+             {"no scratch write succeeds", 64, 0,
+              [](memory_files& files) { files.fail(file_step::write, EIO); }, false},
+             // The disk fills in the middle of a piece, of several files, at once.
+             {"the scratch space fills up", 64, 5000,
+              [](memory_files& files) { files.limit_scratch(7000); }, true},
+             {"the scratch space fills up while writing", 64, 0,
+              [](memory_files& files) { files.limit_scratch(3001); }, true},
+         }) {
+        memory_files scratch_space;
+        e.scratch_trouble(scratch_space);
+        string_sink out;
+        ordered_output ordered(out, 8, e.budget, &scratch_space, 8);
+        write_backwards(ordered, 8, 200, e.expected);
+        EXPECT_EQ(out.text, texts_of(8, 200)) << e.name;
+        EXPECT_FALSE(ordered.failed()) << e.name;
+        EXPECT_EQ(scratch_space.scratch_bytes() > 0, e.spills) << e.name;
+        // What is not spilled stays within the budget, as without scratch files.
+        std::size_t longest_piece = piece_of(8, 200).size();
+        EXPECT_LE(ordered.peak_kept(), 2 * std::max(e.budget, longest_piece)) << e.name;
+    }
+}
+
+// Each scratch file holds a descriptor until its turn, so many files behind a slow first
+// one must not take them all: the first one writes only once all others have finished or
+// the scratch files are all taken.
+TEST(ordered_output, keeps_a_bounded_number_of_scratch_files_open) {
+    const std::size_t files = 60;
+    const int limit = 20;
+    memory_files scratch_space;
+    string_sink out;
+    ordered_output ordered(out, files, 64, &scratch_space, limit);
+    std::atomic<std::size_t> finished{0};
+    std::vector<std::thread> writers;
+    for (std::size_t file = 0; file < files; ++file) {
+        writers.emplace_back([&, file] {
+            ordered.start(file, 1000);
+            while (file == 0 && finished < files - 1 &&
+                   scratch_space.scratch_files_open() < limit) {
+                std::this_thread::yield();
+            }
+            ordered_output::file_sink sink(ordered, file);
+            for (int piece = 0; piece < 10; ++piece) {
+                sink.write(piece_of(file, piece));
+            }
+            ordered.close(file);
+            ++finished;
+        });
+    }
+    ordered.write_in_order([](std::size_t) {});
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(out.text, texts_of(files, 10));
+    EXPECT_EQ(scratch_space.most_scratch_files_open(), limit);
+}
+
+TEST(ordered_output, a_failed_output_drops_the_rest_of_the_spilled_text_too) {
+    failing_sink out;
+    memory_files scratch_space;
+    ordered_output ordered(out, 4, 64, &scratch_space, 4);
+    write_backwards(ordered, 4, 100, 3000);
+    EXPECT_TRUE(ordered.failed());
+    EXPECT_EQ(ordered.read_back_error(), 0);
+    EXPECT_GT(scratch_space.scratch_bytes(), 0u);
+    EXPECT_LT(out.attempted, text_of(0, 100).size() + 1);
+}
+
+TEST(ordered_output, a_scratch_file_that_cannot_be_read_back_fails_the_output) {
+    string_sink out;
+    memory_files scratch_space;
+    scratch_space.fail(file_step::read_scratch, EIO);
+    ordered_output ordered(out, 4, 64, &scratch_space, 4);
+    write_backwards(ordered, 4, 100, 3000);
+    EXPECT_TRUE(ordered.failed());
+    EXPECT_EQ(ordered.read_back_error(), EIO);
+    // The first file streamed; nothing after the lost text follows it.
+    EXPECT_EQ(out.text, text_of(0, 100));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,62 @@ TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {
     auto result = run_pralofmt(args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, expected);
+}
+
+// More text than the jobs may keep in memory: what is not due waits in temporary files,
+// which leave no name behind; without them, the jobs wait their turn instead.
+TEST_F(pralofmt_run, side_by_side_runs_past_the_memory_budget_keep_each_output_whole) {
+    std::vector<std::string> files;
+    std::string expected;
+    for (int i = 0; i < 16; ++i) {
+        std::string body;
+        std::string indented;
+        for (int j = 0; j < 15000; ++j) {
+            body += "x" + std::to_string(i) + ";\n";
+            indented += "    x" + std::to_string(i) + ";\n";
+        }
+        files.push_back(folder.write("f" + std::to_string(i) + ".c", "int f() {\n" + body + "}\n"));
+        expected += "int f() {\n" + indented + "}\n";
+    }
+    std::filesystem::create_directory(folder.file("tmp"));
+    for (const std::string& temporary : {folder.file("tmp"), folder.file("missing")}) {
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        std::vector<std::string> args = {"-t", tpl, "--no-header", "-j", "8"};
+        args.insert(args.end(), files.begin(), files.end());
+        auto result = run_pralofmt(args);
+        ::unsetenv("TMPDIR");
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out == expected) << "with TMPDIR " << temporary;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("tmp")));
+}
+
+// Output that waits in temporary files holds descriptors: with few of them allowed, the
+// sources must still open. A long first file keeps the others waiting.
+TEST_F(pralofmt_run, side_by_side_runs_leave_descriptors_for_the_sources) {
+    std::vector<std::string> args = {"-t", tpl, "--no-header", "-j", "8"};
+    std::string expected;
+    for (int i = 0; i < 150; ++i) {
+        std::string body;
+        std::string indented;
+        for (int j = 0; j < (i == 0 ? 100000 : 2000); ++j) {
+            body += "x;\n";
+            indented += "    x;\n";
+        }
+        args.push_back(folder.write("f" + std::to_string(i) + ".c", "int f() {\n" + body + "}\n"));
+        expected += "int f() {\n" + indented + "}\n";
+    }
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit few = old;
+    few.rlim_cur = 60;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    auto result = run_pralofmt(args);
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out == expected);
 }
 
 TEST(pralofmt_command, help_version_and_usage_errors) {

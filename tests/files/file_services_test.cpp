@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "files/descriptors.h"
 #include "files/disk_files.h"
 #include "files/temporary_cleanup.h"
 #include "support/temporary_folder.h"
@@ -142,6 +146,58 @@ TEST_F(disk_files_test, a_pending_file_shows_only_when_placed) {
         kept.reset();
         EXPECT_EQ(scratch.read("prog.c"), "new");
         EXPECT_EQ(scratch.names(), (std::vector<std::string>{"kept.c", "prog.c"}));
+    }
+}
+
+// Sets an environment variable for one test, and puts it back.
+class scoped_environment {
+  public:
+    scoped_environment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~scoped_environment() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(disk_files_test, a_scratch_file_reads_back_what_was_written_and_leaves_no_name) {
+    for (temporary_kind kind : {temporary_kind::unnamed_where_possible, temporary_kind::named}) {
+        scoped_environment temporary("TMPDIR", folder.path().string());
+        disk_files disk(kind);
+        std::unique_ptr<scratch_file> scratch;
+        ASSERT_EQ(disk.create_scratch(scratch), 0);
+        EXPECT_TRUE(folder.names().empty());
+        std::string block(100000, 'x');
+        block[99999] = '\n';
+        std::string written = "first\n" + block + "last\n";
+        EXPECT_TRUE(scratch->write("first\n"));
+        EXPECT_TRUE(scratch->write(block));
+        EXPECT_TRUE(scratch->write("last\n"));
+        for (int reading = 0; reading < 2; ++reading) {
+            ASSERT_EQ(scratch->rewind(), 0);
+            EXPECT_EQ(read_whole(*scratch), written);
+        }
+        EXPECT_TRUE(folder.names().empty());
+    }
+}
+
+TEST_F(disk_files_test, a_scratch_file_needs_a_directory_of_temporary_files) {
+    scoped_environment temporary("TMPDIR", folder.file("missing"));
+    for (temporary_kind kind : {temporary_kind::unnamed_where_possible, temporary_kind::named}) {
+        std::unique_ptr<scratch_file> scratch;
+        EXPECT_EQ(disk_files(kind).create_scratch(scratch), ENOENT);
+        EXPECT_EQ(scratch, nullptr);
     }
 }
 

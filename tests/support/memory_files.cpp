@@ -173,6 +173,46 @@ class memory_source : public source_file {
     bool holds_lock_ = false;
 };
 
+class memory_scratch : public scratch_file {
+  public:
+    explicit memory_scratch(memory_files& files) : files_(files) {}
+    ~memory_scratch() override { files_.scratch_file_closed(); }
+    memory_scratch(const memory_scratch&) = delete;
+    memory_scratch& operator=(const memory_scratch&) = delete;
+
+    bool write(std::string_view bytes) override {
+        if (int failure = files_.failure(file_step::write)) {
+            error_ = failure;
+            return false;
+        }
+        std::size_t room = files_.take_scratch_room(bytes.size());
+        content_.append(bytes.substr(0, room));
+        error_ = room < bytes.size() ? ENOSPC : 0;
+        return error_ == 0;
+    }
+    int error() const override { return error_; }
+    int rewind() override {
+        read_at_ = 0;
+        return 0;
+    }
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        if (int failure = files_.failure(file_step::read_scratch)) {
+            error_ = failure;
+            return -1;
+        }
+        std::size_t count = std::min(size, content_.size() - read_at_);
+        content_.copy(buffer, count, read_at_);
+        read_at_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    memory_files& files_;
+    std::string content_;
+    std::size_t read_at_ = 0;
+    int error_ = 0;
+};
+
 int memory_files::failure(file_step step) const {
     auto found = failures_.find(step);
     return found == failures_.end() ? 0 : found->second;
@@ -398,6 +438,52 @@ int memory_files::create_pending(const std::string& directory,
     created->mode = 0600;
     file = std::make_unique<memory_pending>(*this, created, name);
     return 0;
+}
+
+int memory_files::create_scratch(std::unique_ptr<scratch_file>& file) {
+    if (int failed = failure(file_step::create_scratch)) {
+        return failed;
+    }
+    std::lock_guard lock(scratch_mutex_);
+    ++scratch_files_made_;
+    most_scratch_files_open_ = std::max(most_scratch_files_open_, ++scratch_files_open_);
+    file = std::make_unique<memory_scratch>(*this);
+    return 0;
+}
+
+std::size_t memory_files::take_scratch_room(std::size_t wanted) {
+    std::lock_guard lock(scratch_mutex_);
+    std::size_t room = wanted;
+    if (scratch_limit_) {
+        room = std::min(wanted, *scratch_limit_ - std::min(*scratch_limit_, scratch_bytes_));
+    }
+    scratch_bytes_ += room;
+    return room;
+}
+
+void memory_files::scratch_file_closed() {
+    std::lock_guard lock(scratch_mutex_);
+    --scratch_files_open_;
+}
+
+int memory_files::scratch_files_open() const {
+    std::lock_guard lock(scratch_mutex_);
+    return scratch_files_open_;
+}
+
+int memory_files::most_scratch_files_open() const {
+    std::lock_guard lock(scratch_mutex_);
+    return most_scratch_files_open_;
+}
+
+int memory_files::scratch_files_made() const {
+    std::lock_guard lock(scratch_mutex_);
+    return scratch_files_made_;
+}
+
+std::size_t memory_files::scratch_bytes() const {
+    std::lock_guard lock(scratch_mutex_);
+    return scratch_bytes_;
 }
 
 int memory_files::link(const std::string& from, const std::string& to) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ enum class file_step {
     replace,
     keep_as,
     sync_directory,
+    create_scratch,
+    read_scratch,
 };
 
 struct memory_node {
@@ -62,6 +66,15 @@ class memory_files : public file_services {
     void fail_writes_after(const std::string& suffix, std::size_t bytes) {
         write_limits_[suffix] = bytes;
     }
+    // Writes to scratch files fail with ENOSPC once all of them together would hold more than
+    // `bytes`, keeping what fitted, as a full disk does.
+    void limit_scratch(std::size_t bytes) { scratch_limit_ = bytes; }
+    // How many scratch files were made and how many bytes went into them; any thread may
+    // write to its own scratch file at once.
+    int scratch_files_made() const;
+    int scratch_files_open() const;
+    int most_scratch_files_open() const;
+    std::size_t scratch_bytes() const;
     void unreadable_directory() { directory_readable_ = false; }
     // Every call of `step` from now on fails with `error`.
     void fail(file_step step, int error) { failures_[step] = error; }
@@ -87,6 +100,7 @@ class memory_files : public file_services {
     int resolve(const std::string& name, std::string& resolved) override;
     int open_source(const std::string& name, std::unique_ptr<source_file>& file) override;
     int create_pending(const std::string& directory, std::unique_ptr<pending_file>& file) override;
+    int create_scratch(std::unique_ptr<scratch_file>& file) override;
     int link(const std::string& from, const std::string& to) override;
     int sync_directory(const std::string& directory) override;
     bool may_write(const std::string& name) override;
@@ -96,6 +110,10 @@ class memory_files : public file_services {
     friend class memory_writer;
     friend class memory_pending;
     friend class memory_source;
+    friend class memory_scratch;
+    // How much of `wanted` more bytes the scratch files may still take, taken at once.
+    std::size_t take_scratch_room(std::size_t wanted);
+    void scratch_file_closed();
     std::optional<std::size_t> write_limit(const std::string& name) const;
     void put(const std::string& name, std::shared_ptr<memory_node> node);
     void erase(const std::string& name);
@@ -117,6 +135,12 @@ class memory_files : public file_services {
     std::uint32_t user_group_ = 0;
     std::uint64_t next_inode_ = 1;
     int pending_count_ = 0;
+    mutable std::mutex scratch_mutex_;
+    std::optional<std::size_t> scratch_limit_;
+    std::size_t scratch_bytes_ = 0;
+    int scratch_files_made_ = 0;
+    int scratch_files_open_ = 0;
+    int most_scratch_files_open_ = 0;
 };
 
 }  // namespace pralo
