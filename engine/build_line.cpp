@@ -21,20 +21,29 @@ bool formatter::may_align(std::size_t from) const {
     return false;
 }
 
+std::size_t formatter::start_indentation() {
+    std::int16_t indentation = line_indentation();
+    outdent_flag = false;
+    align_buffer_.clear();
+    return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
+}
+
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     bool first_token = true;
+    // A line that holds only a comment or a literal has no token, and is indented all the same.
+    if (regions_used_ && !work_line.empty()) {
+        prefix_length = start_indentation();
+        first_token = false;
+    }
     bool aligning = may_align(0);
-    while (scan_.next(work_line)) {
+    while (scan_.next(scan_text())) {
         if (!scan_.processed()) {
             continue;
         }
         if (first_token) {
-            std::int16_t indentation = line_indentation();
-            outdent_flag = false;
-            prefix_length = indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
-            align_buffer_.clear();
+            prefix_length = start_indentation();
             first_token = false;
         }
         if (!aligning) {
@@ -48,8 +57,9 @@ void formatter::build_line() {
     }
     if (work_line.empty()) {
         work_line.assign(1, ' ');
+        work_mask_.assign(regions_used_ ? 1 : 0, ' ');
     } else {
-        work_line.insert(0, prefix_length, ' ');
+        insert_work_blanks(0, prefix_length);
     }
 }
 
