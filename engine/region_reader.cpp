@@ -45,6 +45,9 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
             open_starts_.add(entry.open);
         }
     }
+    if (rules.code_escape != 0) {
+        open_starts_.add(std::string_view(&rules.code_escape, 1));
+    }
 }
 
 line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
@@ -138,6 +141,10 @@ void region_reader::read_code(cursor& c) const {
     while (c.at < c.line.size()) {
         if (!open_starts_.contains(c.line[c.at])) {
             ++c.at;
+            continue;
+        }
+        if (c.line[c.at] == rules_.code_escape) {
+            c.at += 2;
             continue;
         }
         int index = opening_at(c.line, c.at);

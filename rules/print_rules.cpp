@@ -133,6 +133,9 @@ void describe_regions(const format_rules& rules, std::string& out) {
         }
         out += region_options(entry) + '\n';
     }
+    if (rules.regions.code_escape != 0) {
+        out += "  escape " + quoted(std::string_view(&rules.regions.code_escape, 1)) + '\n';
+    }
     for (const std::string& text : rules.regions.switches) {
         out += "  switch " + quoted(text) + '\n';
     }

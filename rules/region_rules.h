@@ -25,6 +25,8 @@ struct region_rules {
     // A comment that begins with one of these, directly followed by + or -, switches
     // formatting on or off.
     std::vector<std::string> switches;
+    // Outside literals and comments, the byte after this one is plain code (a shell's \').
+    char code_escape = 0;
     bool used = false;
 };
 

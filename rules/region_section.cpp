@@ -31,16 +31,17 @@ class blank_fields {
     std::size_t at_ = 0;
 };
 
-enum class line_word { string, line, block, verbatim, heredoc, switch_text, unknown };
+enum class line_word { string, line, block, verbatim, heredoc, switch_text, escape, unknown };
 
 line_word kind_named(std::string_view field) {
-    static constexpr std::array<std::pair<std::string_view, line_word>, 6> kinds = {{
+    static constexpr std::array<std::pair<std::string_view, line_word>, 7> kinds = {{
         {"STRING", line_word::string},
         {"LINE", line_word::line},
         {"BLOCK", line_word::block},
         {"VERBATIM", line_word::verbatim},
         {"HEREDOC", line_word::heredoc},
         {"SWITCH", line_word::switch_text},
+        {"ESCAPE", line_word::escape},
     }};
     for (const auto& [name, kind] : kinds) {
         if (equal_folded(field, name)) {
@@ -106,6 +107,13 @@ std::optional<template_error> read_region_line(std::string_view line, int line_n
     std::string_view open;
     if (!fields.next(open)) {
         return error_at("Missing region token on line: ", line_number);
+    }
+    if (word == line_word::escape) {
+        if (open.size() != 1 || fields.next(field)) {
+            return error_at("Invalid escape character on line: ", line_number);
+        }
+        rules.code_escape = open[0];
+        return std::nullopt;
     }
     if (word == line_word::switch_text) {
         rules.switches.emplace_back(open);
