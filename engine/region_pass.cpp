@@ -26,8 +26,8 @@ void convert_case(std::string& line, const std::string& mask, std::uint16_t comm
         if (mask[i] != comment_byte) {
             continue;
         }
-        line[i] = (comment_case & comment_case_upper) != 0 ? upper_char(line[i])
-                                                           : lower_char(line[i]);
+        line[i] =
+            (comment_case & comment_case_upper) != 0 ? upper_char(line[i]) : lower_char(line[i]);
     }
 }
 
@@ -86,8 +86,8 @@ void formatter::region_switch_pass() {
     }
     for (std::size_t i = work_mask_.find(comment_byte); i < work_mask_.size();
          i = work_mask_.find(comment_byte, i + 1)) {
-        bool begins = i == 0 ? work_.reading.start != line_start::comment
-                             : work_mask_[i - 1] != comment_byte;
+        bool begins =
+            i == 0 ? work_.reading.start != line_start::comment : work_mask_[i - 1] != comment_byte;
         if (!begins) {
             continue;
         }
@@ -139,15 +139,16 @@ void formatter::insert_held_blanks(std::size_t at, std::size_t count) {
     }
 }
 
-// The comment column moves a comment that ends on its line; one that goes on stays with
-// the lines inside it.
+// The comment column moves a comment that follows code and ends on its line. A comment
+// that goes on stays with the lines inside it, and a whole-line comment with the code
+// around it.
 void formatter::place_region_comment() {
     if (rules_.comment_column == -1 || held_.start != line_start::code ||
         held_.reading.opens_comment) {
         return;
     }
     std::size_t at = held_mask_.find(comment_byte);
-    if (at != std::string::npos) {
+    if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line)) {
         place_comment_at(held_line, at, rules_);
     }
 }

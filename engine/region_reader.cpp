@@ -60,13 +60,12 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.ends_in_code = false;
         return reading;
     }
-    bool verbatim =
-        source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
-        bool literal = rules_.regions[static_cast<std::size_t>(state.open)].kind ==
-                       region_kind::literal;
+        bool literal =
+            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;

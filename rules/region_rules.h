@@ -13,11 +13,11 @@ struct region_entry {
     region_kind kind = region_kind::literal;
     std::string open;
     std::string close;
-    char escape = 0;        // the byte that makes the next byte part of the literal
-    bool doubled = false;   // the close token written twice stands for itself
-    bool lines = false;     // the literal may run over several lines
-    bool nests = false;     // an open token inside the comment opens one more level
-    bool word_only = false; // opens only where a word may begin
+    char escape = 0;         // the byte that makes the next byte part of the literal
+    bool doubled = false;    // the close token written twice stands for itself
+    bool lines = false;      // the literal may run over several lines
+    bool nests = false;      // an open token inside the comment opens one more level
+    bool word_only = false;  // opens only where a word may begin
 };
 
 struct region_rules {

@@ -13,6 +13,8 @@
 # they are, up to a line holding (*pralo+ *).
 
 DELIMITERS:
+# The comment tokens stay whole, for the header block.
+(* *)
 # The bar of CASE must be a token to be found as a keyword.
 | := : ; , . ( ) [ ]
 
