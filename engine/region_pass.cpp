@@ -162,11 +162,11 @@ void formatter::shift_comment_interior() {
             held_line.insert(0, static_cast<std::size_t>(lead > 0 ? lead : 0), ' ');
         }
     }
-    if (!held_.reading.opens_comment) {
-        return;
+    // A line inside the comment that opens another keeps the shift: its own may be clamped.
+    if (held_.reading.opens_comment && held_.start != line_start::comment) {
+        bool moved = held_.start == line_start::code;
+        interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
     }
-    bool moved = held_.start == line_start::code || held_.start == line_start::comment;
-    interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
 }
 
 }  // namespace pralo
