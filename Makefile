@@ -21,6 +21,7 @@ run: build
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)
+	./bench/lexical.sh $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
