@@ -38,7 +38,8 @@ void formatter::build_line() {
         first_token = false;
     }
     bool aligning = may_align(0);
-    while (scan_.next(scan_text())) {
+    // The indentation is known already, and no token is looked at without alignment.
+    while ((first_token || aligning) && scan_.next(scan_text())) {
         if (!scan_.processed()) {
             continue;
         }
@@ -57,9 +58,14 @@ void formatter::build_line() {
     }
     if (work_line.empty()) {
         work_line.assign(1, ' ');
-        work_mask_.assign(regions_used_ ? 1 : 0, ' ');
-    } else {
+        work_mask_.clear();
+        work_.reading.plain = true;
+        work_.reading.code_end = 0;
+    } else if (held_mask_used_) {
         insert_work_blanks(0, prefix_length);
+    } else {
+        // Nothing reads the mask of a built line then, so it is not kept in step.
+        work_line.insert(0, prefix_length, ' ');
     }
 }
 

@@ -67,8 +67,22 @@ class formatter {
   private:
     // What the passes of a line scan: the line itself, or its mask when the template
     // says what is not code.
-    const std::string& scan_text() const { return regions_used_ ? work_mask_ : work_line; }
-    const std::string& held_scan_text() const { return regions_used_ ? held_mask_ : held_line; }
+    // With regions it ends where the code of the line ends, so that a trailing comment
+    // is not walked over.
+    std::string_view scan_text() const {
+        if (!regions_used_) {
+            return work_line;
+        }
+        const std::string& text = work_.reading.plain ? work_line : work_mask_;
+        return std::string_view(text).substr(0, work_.reading.code_end);
+    }
+    std::string_view held_scan_text() const {
+        if (!regions_used_) {
+            return held_line;
+        }
+        const std::string& text = held_.reading.plain ? held_line : held_mask_;
+        return std::string_view(text).substr(0, held_.reading.code_end);
+    }
     void start_region_line(std::string_view raw_text);
     void read_carried_line(int origin);
     void region_line_pass();
@@ -111,6 +125,8 @@ class formatter {
     std::string_view comment_token_;
     std::string_view comment_close_;
     const bool regions_used_;
+    // Alignment and the comment column read the mask of the held line.
+    const bool held_mask_used_;
     region_reader regions_;
     region_state region_state_;
     std::string work_mask_;

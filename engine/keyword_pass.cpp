@@ -96,8 +96,11 @@ void formatter::join_to_held_line() {
     held_line.push_back(' ');
     held_line.append(scan_.token());
     if (regions_used_) {
-        held_mask_.push_back(' ');
-        held_mask_.append(scan_.token());
+        if (!held_.reading.plain) {
+            held_mask_.push_back(' ');
+            held_mask_.append(scan_.token());
+        }
+        held_.reading.code_end = held_line.size();
     }
     std::size_t end = scan_.position;
     int rest = first_nonblank(std::string_view(work_line).substr(end));

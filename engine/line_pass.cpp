@@ -14,6 +14,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_scan_(rules),
       keywords_(rules),
       regions_used_(rules.regions.used),
+      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
       regions_(rules.regions),
       write_held_line_(first == first_emission::written),
       echo_wanted_(console.wants_echo()) {

@@ -1,5 +1,7 @@
 // The passes of a template with regions: reading each line once, and keeping the mask
 // beside the line through every change the passes make.
+#include <algorithm>
+
 #include "engine/formatter.h"
 #include "rules/scan.h"
 
@@ -34,32 +36,40 @@ void convert_case(std::string& line, const std::string& mask, std::uint16_t comm
 }  // namespace
 
 void formatter::start_region_line(std::string_view raw_text) {
-    work_.reading = regions_.read(raw_text, region_state_, work_mask_);
+    const region_state& state = region_state_;
+    bool in_literal =
+        state.open >= 0 &&
+        rules_.regions.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+    // Such a line keeps its leading blanks, so it is read from its first byte.
+    bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
+    int first = whole ? 0 : first_nonblank(raw_text);
+    auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
+    std::string_view text = raw_text.substr(start);
+    work_.reading = regions_.read(text, region_state_, work_mask_);
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
-    work_.origin = 0;
+    work_.origin = column_of(raw_text, start);
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {
         work_line.assign(raw_text);
+        if (!work_.reading.plain) {
+            work_mask_.insert(0, raw_text.substr(0, start));
+        }
+        work_.reading.code_end += start;
+        work_.origin = 0;
         return;
     }
-    int start = first_nonblank(raw_text);
-    if (start < 0) {
-        work_line.clear();
-        work_mask_.clear();
-        return;
-    }
-    auto from = static_cast<std::size_t>(start);
-    std::size_t end = raw_text.size();
+    std::size_t end = text.size();
     // Blanks at the end of a line inside a literal that goes on belong to the literal.
-    while (!work_.reading.ends_in_literal &&
-           is_white_space(static_cast<unsigned char>(raw_text[end - 1]))) {
+    while (end > 0 && !work_.reading.ends_in_literal &&
+           is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    work_line.assign(raw_text.substr(from, end - from));
-    work_mask_.erase(end);
-    work_mask_.erase(0, from);
-    work_.origin = column_of(raw_text, from);
+    work_line.assign(text.substr(0, end));
+    if (!work_.reading.plain) {
+        work_mask_.resize(end);
+    }
+    work_.reading.code_end = std::min(work_.reading.code_end, end);
 }
 
 // A piece cut from a line begins in code, so it is read again from code on; the state for
@@ -73,31 +83,15 @@ void formatter::read_carried_line(int origin) {
 
 void formatter::region_comment_pass() {
     region_switch_pass();
-    if (rules_.comment_case != 0) {
+    if (rules_.comment_case != 0 && !work_.reading.plain) {
         convert_case(work_line, work_mask_, rules_.comment_case);
     }
 }
 
-// A comment that begins with a switch text and a + or a - switches formatting.
+// The reading found the switch comments of the line.
 void formatter::region_switch_pass() {
-    const auto& switches = rules_.regions.switches;
-    if (switches.empty()) {
-        return;
-    }
-    for (std::size_t i = work_mask_.find(comment_byte); i < work_mask_.size();
-         i = work_mask_.find(comment_byte, i + 1)) {
-        bool begins =
-            i == 0 ? work_.reading.start != line_start::comment : work_mask_[i - 1] != comment_byte;
-        if (!begins) {
-            continue;
-        }
-        std::string_view text = std::string_view(work_line).substr(i);
-        for (const std::string& prefix : switches) {
-            if (text.size() > prefix.size() && text.starts_with(prefix)) {
-                char sign = text[prefix.size()];
-                format_on = sign == '+' ? true : sign == '-' ? false : format_on;
-            }
-        }
+    if (work_.reading.switch_sign != 0) {
+        format_on = work_.reading.switch_sign == '+';
     }
 }
 
@@ -109,7 +103,10 @@ bool formatter::may_join() const {
 void formatter::resize_work(std::size_t size) {
     work_line.resize(size);
     if (regions_used_) {
-        work_mask_.resize(size);
+        if (!work_.reading.plain) {
+            work_mask_.resize(size);
+        }
+        work_.reading.code_end = std::min(work_.reading.code_end, size);
         // The cut falls on a token of code, so what is left ends in code.
         work_.reading.ends_in_code = true;
         work_.reading.opens_comment = false;
@@ -120,7 +117,10 @@ void formatter::resize_work(std::size_t size) {
 void formatter::erase_work_front(std::size_t count) {
     work_line.erase(0, count);
     if (regions_used_) {
-        work_mask_.erase(0, count);
+        if (!work_.reading.plain) {
+            work_mask_.erase(0, count);
+        }
+        work_.reading.code_end -= std::min(work_.reading.code_end, count);
         work_.origin += static_cast<int>(count);
     }
 }
@@ -128,14 +128,24 @@ void formatter::erase_work_front(std::size_t count) {
 void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
     work_line.insert(at, count, ' ');
     if (regions_used_) {
-        work_mask_.insert(at, count, ' ');
+        if (!work_.reading.plain) {
+            work_mask_.insert(at, count, ' ');
+        }
+        if (at <= work_.reading.code_end) {
+            work_.reading.code_end += count;
+        }
     }
 }
 
 void formatter::insert_held_blanks(std::size_t at, std::size_t count) {
     held_line.insert(at, count, ' ');
     if (regions_used_) {
-        held_mask_.insert(at, count, ' ');
+        if (!held_.reading.plain) {
+            held_mask_.insert(at, count, ' ');
+        }
+        if (at <= held_.reading.code_end) {
+            held_.reading.code_end += count;
+        }
     }
 }
 
@@ -144,7 +154,7 @@ void formatter::insert_held_blanks(std::size_t at, std::size_t count) {
 // around it.
 void formatter::place_region_comment() {
     if (rules_.comment_column == -1 || held_.start != line_start::code ||
-        held_.reading.opens_comment) {
+        held_.reading.opens_comment || held_.reading.plain) {
         return;
     }
     std::size_t at = held_mask_.find(comment_byte);

@@ -1,8 +1,21 @@
 #include "engine/region_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "rules/scan.h"
 
 namespace pralo {
+
+namespace {
+
+// Whether `token` stands in `line` at `at`; the first byte is compared before the call.
+bool begins_with(std::string_view line, std::size_t at, std::string_view token) {
+    return at < line.size() && line[at] == token[0] && line.size() - at >= token.size() &&
+           std::memcmp(line.data() + at + 1, token.data() + 1, token.size() - 1) == 0;
+}
+
+}  // namespace
 
 struct region_reader::cursor {
     std::string_view line;
@@ -11,13 +24,20 @@ struct region_reader::cursor {
     std::string& mask;
     bool escaped_end = false;
     bool line_comment = false;
+    char switch_sign = 0;
+    std::size_t code_end = 0;
+    bool masked = false;
 
-    bool starts_with(std::string_view token) const { return line.substr(at).starts_with(token); }
+    bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
-        std::size_t end = at + length < line.size() ? at + length : line.size();
-        for (; at < end; ++at) {
-            mask[at] = byte;
+        if (!masked) {
+            mask.assign(line);
+            masked = true;
         }
+        std::size_t end = at + length < line.size() ? at + length : line.size();
+        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
+                  mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
+        at = end;
     }
 };
 
@@ -43,21 +63,32 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     for (const region_entry& entry : rules.regions) {
         if (entry.kind != region_kind::verbatim) {
             open_starts_.add(entry.open);
+        } else {
+            verbatim_opens_.push_back(&entry.open);
         }
     }
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    for (int byte = 0; byte < 256; ++byte) {
+        if (open_starts_.contains(static_cast<char>(byte))) {
+            start_words_.push_back(0x0101010101010101ull * static_cast<std::uint64_t>(byte));
+        }
+    }
+    if (start_words_.size() > 6) {
+        start_words_.clear();
+    }
 }
 
 line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
                                  bool source_line) const {
-    mask.assign(line);
+    mask.clear();
     line_reading reading;
     if (source_line && !state.heredocs.empty()) {
         read_heredoc_body(line, state, mask);
         reading.start = line_start::heredoc;
         reading.ends_in_code = false;
+        reading.plain = false;
         return reading;
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
@@ -91,9 +122,8 @@ bool region_reader::starts_verbatim(std::string_view line) const {
     if (start < 0) {
         return false;
     }
-    std::string_view text = line.substr(static_cast<std::size_t>(start));
-    for (const region_entry& entry : rules_.regions) {
-        if (entry.kind == region_kind::verbatim && text.starts_with(entry.open)) {
+    for (const std::string* open : verbatim_opens_) {
+        if (begins_with(line, static_cast<std::size_t>(start), *open)) {
             return true;
         }
     }
@@ -120,11 +150,10 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 int region_reader::opening_at(std::string_view line, std::size_t at) const {
     int found = -1;
     std::size_t found_length = 0;
-    std::string_view text = line.substr(at);
     for (std::size_t i = 0; i < rules_.regions.size(); ++i) {
         const region_entry& entry = rules_.regions[i];
         if (entry.kind == region_kind::verbatim || entry.open.size() <= found_length ||
-            !text.starts_with(entry.open)) {
+            !begins_with(line, at, entry.open)) {
             continue;
         }
         if (entry.word_only && at > 0 && !is_word_break(line[at - 1])) {
@@ -136,11 +165,39 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
     return found;
 }
 
+// The first byte from `at` on that may begin a region, or the end of the line.
+std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
+    const char* bytes = line.data();
+    std::size_t size = line.size();
+    if (!start_words_.empty()) {
+        // A word holds a wanted byte exactly when one of its xors has a zero byte.
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            std::uint64_t found = 0;
+            for (std::uint64_t start : start_words_) {
+                std::uint64_t x = word ^ start;
+                found |= (x - ones) & ~x & highs;
+            }
+            if (found != 0) {
+                break;
+            }
+        }
+    }
+    while (at < size && !open_starts_.contains(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
 void region_reader::read_code(cursor& c) const {
+    c.code_end = c.line.size();
     while (c.at < c.line.size()) {
-        if (!open_starts_.contains(c.line[c.at])) {
-            ++c.at;
-            continue;
+        c.at = skip_plain_code(c.line, c.at);
+        if (c.at >= c.line.size()) {
+            return;
         }
         if (c.line[c.at] == rules_.code_escape) {
             c.at += 2;
@@ -154,6 +211,8 @@ void region_reader::read_code(cursor& c) const {
         const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
         switch (entry.kind) {
             case region_kind::line_comment:
+                c.code_end = c.at;
+                note_switch(c);
                 c.mark(c.line.size() - c.at, comment_byte);
                 c.line_comment = true;
                 return;
@@ -164,6 +223,10 @@ void region_reader::read_code(cursor& c) const {
                 continue;
             case region_kind::literal:
             case region_kind::block_comment:
+                c.code_end = c.at + entry.open.size();
+                if (entry.kind == region_kind::block_comment) {
+                    note_switch(c);
+                }
                 c.mark(entry.open.size(),
                        entry.kind == region_kind::literal ? literal_byte : comment_byte);
                 c.state.open = index;
@@ -176,9 +239,33 @@ void region_reader::read_code(cursor& c) const {
     }
 }
 
+// A comment that opens here with a switch text and a + or a - switches formatting.
+void region_reader::note_switch(cursor& c) const {
+    for (const std::string& prefix : rules_.switches) {
+        std::size_t sign = c.at + prefix.size();
+        if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
+            (c.line[sign] == '+' || c.line[sign] == '-')) {
+            c.switch_sign = c.line[sign];
+        }
+    }
+}
+
 void region_reader::read_literal(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
     while (c.at < c.line.size()) {
+        std::size_t plain = c.at;
+        const char close = entry.close[0];
+        // Without an escape byte the close byte stands in for it.
+        const char escape = entry.escape != 0 ? entry.escape : close;
+        const char* bytes = c.line.data();
+        const std::size_t size = c.line.size();
+        while (plain < size && bytes[plain] != close && bytes[plain] != escape) {
+            ++plain;
+        }
+        c.mark(plain - c.at, literal_byte);
+        if (c.at >= c.line.size()) {
+            return;
+        }
         if (entry.escape != 0 && c.line[c.at] == entry.escape) {
             c.escaped_end = c.at + 1 == c.line.size();
             c.mark(2, literal_byte);
@@ -201,6 +288,20 @@ void region_reader::read_literal(cursor& c) const {
 void region_reader::read_block(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
     while (c.at < c.line.size()) {
+        std::size_t plain = c.at;
+        if (entry.nests) {
+            while (plain < c.line.size() && c.line[plain] != entry.close[0] &&
+                   c.line[plain] != entry.open[0]) {
+                ++plain;
+            }
+        } else {
+            plain = c.line.find(entry.close[0], plain);
+            plain = plain == std::string_view::npos ? c.line.size() : plain;
+        }
+        c.mark(plain - c.at, comment_byte);
+        if (c.at >= c.line.size()) {
+            return;
+        }
         if (entry.nests && c.starts_with(entry.open)) {
             ++c.state.depth;
             c.mark(entry.open.size(), comment_byte);
@@ -261,6 +362,9 @@ bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) con
 
 void region_reader::end_line(cursor& c, line_reading& reading) const {
     reading.ends_in_code = !c.line_comment;
+    reading.switch_sign = c.switch_sign;
+    reading.code_end = c.code_end;
+    reading.plain = !c.masked;
     if (c.state.open < 0) {
         return;
     }

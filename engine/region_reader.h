@@ -38,6 +38,9 @@ struct line_reading {
     bool ends_in_code = true;      // no line comment at its end, nothing left open
     bool opens_comment = false;    // a block comment goes on to the next line
     bool ends_in_literal = false;  // a literal goes on to the next line
+    char switch_sign = 0;          // '+' or '-' of the last switch comment the line opens
+    std::size_t code_end = 0;      // the end of the line's last stretch of code
+    bool plain = true;             // all code: the mask is left empty, the line stands for it
 };
 
 class region_reader {
@@ -45,7 +48,8 @@ class region_reader {
     explicit region_reader(const region_rules& rules);
 
     // Reads `line` from `state` on, which it leaves as the next line starts. `mask` gets
-    // the line with literal and comment bytes replaced. A source line may begin a verbatim
+    // the line with literal and comment bytes replaced, or is emptied when the line is all
+    // code. A source line may begin a verbatim
     // line or a heredoc body; a piece cut from a line may not.
     line_reading read(std::string_view line, region_state& state, std::string& mask,
                       bool source_line = true) const;
@@ -55,7 +59,9 @@ class region_reader {
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
     int opening_at(std::string_view line, std::size_t at) const;
+    std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
+    void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
@@ -63,6 +69,10 @@ class region_reader {
 
     const region_rules& rules_;
     first_bytes open_starts_;
+    std::vector<const std::string*> verbatim_opens_;
+    // The bytes of open_starts_, each repeated over a word, when they are few enough to be
+    // looked for eight bytes at a time.
+    std::vector<std::uint64_t> start_words_;
 };
 
 }  // namespace pralo

@@ -21,6 +21,10 @@ std::vector<std::string> masks_of(const std::string& regions, const std::vector<
     for (const std::string& line : lines) {
         std::string mask;
         line_reading reading = reader.read(line, state, mask);
+        if (reading.plain) {
+            EXPECT_EQ(mask, "") << line;
+            mask = line;
+        }
         if (starts != nullptr) {
             starts->push_back(reading.start);
         }
