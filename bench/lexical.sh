@@ -13,8 +13,10 @@ work="$root/bench/out/lexical"
 big=2147483647
 old_c_template="$root/tests/golden/c_without_regions/c.tpl"
 
-packages=(gcc binutils fp-compiler fpc-source libcurl4-doc libcurl4-openssl-dev libevent-dev
-          libssh-doc libssh-dev libxml2-doc libxml2-dev zlib1g-dev lua5.4 dash bash)
+packages=(gcc binutils pkg-config fp-compiler fpc-source libcurl4-doc libcurl4-openssl-dev
+          libevent-dev libssh-doc libssh-dev libxml2-doc libxml2-dev zlib1g-dev nettle-dev
+          libxmlsec1-dev libnftnl-dev libmnl-dev libyaml-doc libyaml-dev libmodbus-dev lua5.4
+          dash bash)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -58,8 +60,12 @@ object_dump() {  # folder name: section contents and relocations, without the fi
     (cd "$1" && objdump -s -r "${2%.*}.o" | tail -n +3)
 }
 
+c_flags=()
+read -r -a c_flags <<<"$(pkg-config --cflags libxml-2.0 xmlsec1 libmodbus 2>/dev/null)"
+c_flags+=(-I/usr/include/nettle)
+
 compile_c() {  # folder name origin
-    (cd "$1" && gcc -c -O2 -w -I"$3" -I/usr/include/libxml2 "$2" -o "${2%.*}.o") >/dev/null 2>&1
+    (cd "$1" && gcc -c -O2 -w -I"$3" "${c_flags[@]}" "$2" -o "${2%.*}.o") >/dev/null 2>&1
 }
 
 c_compile_check() {

@@ -94,6 +94,14 @@ TEST(region_pass, a_split_piece_is_read_again_from_code) {
                    {"x; ", "begin", "  s := 'end'; { end } ", "end; y;"});
 }
 
+TEST(region_pass, lines_outside_the_range_are_read_for_what_they_leave_open) {
+    run_settings settings;
+    settings.start_line = 3;
+    // Copied lines move no indentation, but the brace inside the comment would.
+    expect_formats(c_like, {"{ s = \"a\\", "  { b\"; /* c", "  { d */", "  e;", "}"},
+                   {"{ s = \"a\\", "  { b\"; /* c", "  { d */", "e;", "}"}, settings);
+}
+
 TEST(region_pass, a_tab_inside_a_line_stays_and_still_cuts_tokens) {
     const std::string plain =
         "DELIMITERS:\n;\n\nBLOCKS:\nbegin 2 end 2\n\nKEYWORDS:\nbegin\nend 1 <\n\nGENERAL:\nAI 2\n";
