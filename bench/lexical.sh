@@ -189,7 +189,8 @@ trace_check() {
     local folder="$work/trace"
     mkdir -p "$folder"
     printf 'pralo\n' | gzip >"$folder/sample.gz"
-    local runs=("which sh" "zcat $folder/sample.gz" "zgrep pralo $folder/sample.gz"
+    # zgrep and the like run pipelines whose traces interleave differently on every run.
+    local runs=("which sh" "zcat $folder/sample.gz" "gunzip -c $folder/sample.gz"
                 "ldd --version" "gettext.sh --version")
     local same=0 total=0
     for run in "${runs[@]}"; do
