@@ -22,7 +22,7 @@ constexpr extension_template extension_templates[] = {
     {".c", "c"},         {".h", "c"},        {".cpp", "c"},   {".hpp", "c"},
     {".cc", "c"},        {".java", "c"},     {".js", "c"},    {".pas", "pascal"},
     {".pp", "pascal"},   {".dpr", "pascal"}, {".sql", "sql"}, {".mod", "modula2"},
-    {".def", "modula2"}, {".sh", "shell"},   {".lua", "lua"},
+    {".def", "modula2"}, {".sh", "sh"},      {".bash", "sh"}, {".lua", "lua"},
 };
 
 bool is_plain_name(std::string_view name) {

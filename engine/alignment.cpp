@@ -23,14 +23,15 @@ void formatter::align_token(std::size_t prefix_length) {
     }
     align_buffer_.push_back(' ');
     align_buffer_.append(token);
-    if (held_line.find(token) == std::string::npos) {
+    if (held_line.find(token) == std::string::npos ||
+        (regions_used_ && held_.start != line_start::code)) {
         return;
     }
     std::size_t start = scan_.token_start();
     std::size_t column = prefix_length + start;
     auto range = static_cast<std::uint16_t>(entry->range);
     held_scan_.start(promotion::after_every_token);
-    while (held_scan_.next(held_line)) {
+    while (held_scan_.next(held_scan_text())) {
         bool partner = held_scan_.processed() && held_scan_.token() == token;
         std::size_t held_column = held_scan_.token_start();
         held_scan_.finish_token();
@@ -39,12 +40,12 @@ void formatter::align_token(std::size_t prefix_length) {
         }
         if (column < held_column) {
             std::size_t blanks = held_column - column;
-            work_line.insert(start, blanks, ' ');
+            insert_work_blanks(start, blanks);
             scan_.position += blanks;
             return;
         }
         if (column > held_column) {
-            held_line.insert(held_column, column - held_column, ' ');
+            insert_held_blanks(held_column, column - held_column);
         }
         return;
     }

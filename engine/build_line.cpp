@@ -21,20 +21,30 @@ bool formatter::may_align(std::size_t from) const {
     return false;
 }
 
+std::size_t formatter::start_indentation() {
+    std::int16_t indentation = line_indentation();
+    outdent_flag = false;
+    align_buffer_.clear();
+    return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
+}
+
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     bool first_token = true;
+    // A line that holds only a comment or a literal has no token, and is indented all the same.
+    if (regions_used_ && !work_line.empty()) {
+        prefix_length = start_indentation();
+        first_token = false;
+    }
     bool aligning = may_align(0);
-    while (scan_.next(work_line)) {
+    // The indentation is known already, and no token is looked at without alignment.
+    while ((first_token || aligning) && scan_.next(scan_text())) {
         if (!scan_.processed()) {
             continue;
         }
         if (first_token) {
-            std::int16_t indentation = line_indentation();
-            outdent_flag = false;
-            prefix_length = indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
-            align_buffer_.clear();
+            prefix_length = start_indentation();
             first_token = false;
         }
         if (!aligning) {
@@ -48,7 +58,13 @@ void formatter::build_line() {
     }
     if (work_line.empty()) {
         work_line.assign(1, ' ');
+        work_mask_.clear();
+        work_.reading.plain = true;
+        work_.reading.code_end = 0;
+    } else if (held_mask_used_) {
+        insert_work_blanks(0, prefix_length);
     } else {
+        // Nothing reads the mask of a built line then, so it is not kept in step.
         work_line.insert(0, prefix_length, ' ');
     }
 }

@@ -23,9 +23,11 @@ class byte_classes {
                 classes_[first] |= entry.size() == 1 ? single_delimiter : longer_delimiter;
             }
         }
+        // Control bytes stay in the line as they are, and cut tokens as a blank does.
         for (int c = 0; c < 256; ++c) {
-            if (is_white_space(static_cast<unsigned char>(c))) {
-                classes_[c] |= white_space;
+            auto byte = static_cast<unsigned char>(c);
+            if (is_white_space(byte) || is_control_character(byte)) {
+                classes_[c] |= white_space | single_delimiter;
             }
         }
     }

@@ -105,9 +105,15 @@ void place_comment(std::string& line, const format_rules& rules) {
     if (!find_comment(rules, line, found)) {
         return;
     }
+    place_comment_at(line, found.index, rules);
+}
+
+void place_comment_at(std::string& line, std::size_t at, const format_rules& rules) {
+    if (line.size() == 1) {
+        return;
+    }
     auto column = static_cast<std::ptrdiff_t>(rules.comment_column);
     auto length = static_cast<std::ptrdiff_t>(line.size());
-    std::size_t at = found.index;
     if (length <= column) {
         line.insert(at, static_cast<std::size_t>(column - length), ' ');
         return;

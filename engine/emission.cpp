@@ -22,7 +22,10 @@ void formatter::emit_held_line(emission which) {
     if (shown) {
         echo_held_line();
     }
-    if (rules_.comment_column != -1) {
+    if (regions_used_) {
+        place_region_comment();
+        shift_comment_interior();
+    } else if (rules_.comment_column != -1) {
         place_comment(held_line, rules_);
     }
     if (shown) {
@@ -36,6 +39,10 @@ void formatter::emit_held_line(emission which) {
     if (which == emission::next) {
         held_line.swap(work_line);
         held_end_kept_ = work_end_kept_;
+        if (regions_used_) {
+            held_mask_.swap(work_mask_);
+            std::swap(held_, work_);
+        }
     }
     continuation_depth =
         continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};

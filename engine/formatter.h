@@ -9,6 +9,7 @@
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
+#include "engine/region_reader.h"
 #include "engine/run_console.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
@@ -44,6 +45,7 @@ class formatter {
 
     // The passes, in the order line_pass() runs them.
     void comment_pass();
+    void region_comment_pass();
     void keyword_pass();
     void build_line();
     std::int16_t line_indentation() const;
@@ -68,6 +70,45 @@ class formatter {
     std::int32_t source_line_number = 0;
 
   private:
+    // What the passes of a line scan: the line itself, or its mask when the template
+    // says what is not code.
+    // With regions it ends where the code of the line ends, so that a trailing comment
+    // is not walked over.
+    std::string_view scan_text() const {
+        if (!regions_used_) {
+            return work_line;
+        }
+        const std::string& text = work_.reading.plain ? work_line : work_mask_;
+        return std::string_view(text).substr(0, work_.reading.code_end);
+    }
+    std::string_view held_scan_text() const {
+        if (!regions_used_) {
+            return held_line;
+        }
+        const std::string& text = held_.reading.plain ? held_line : held_mask_;
+        return std::string_view(text).substr(0, held_.reading.code_end);
+    }
+    void start_region_line(std::string_view raw_text);
+    void read_carried_line(int origin);
+    void region_line_pass();
+    void region_switch_pass();
+    bool may_join() const;
+    bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }
+    void resize_work(std::size_t size);
+    void erase_work_front(std::size_t count);
+    void insert_work_blanks(std::size_t at, std::size_t count);
+    void insert_held_blanks(std::size_t at, std::size_t count);
+    void place_region_comment();
+    void shift_comment_interior();
+    std::size_t start_indentation();
+
+    // How a line of the region reading began and ended, kept beside the line.
+    struct line_facts {
+        line_start start = line_start::code;
+        line_reading reading;
+        int origin = 0;  // the column where the line's text began in the source
+    };
+
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
     bool may_align(std::size_t from) const;
@@ -89,6 +130,19 @@ class formatter {
     std::string echo_text_;
     std::string_view comment_token_;
     std::string_view comment_close_;
+    const bool regions_used_;
+    // Alignment and the comment column read the mask of the held line.
+    const bool held_mask_used_;
+    region_reader regions_;
+    region_state region_state_;
+    std::string work_mask_;
+    std::string held_mask_;
+    line_facts work_;
+    line_facts held_;
+    int carry_line_origin_ = 0;
+    int carry_rest_origin_ = 0;
+    // How far the lines inside a block comment move: as far as the comment's first line.
+    int interior_shift_ = 0;
     bool write_held_line_ = true;
     bool trim_ends_;
     // Whether the line's end is written as it stands even with trim_ends_: so for a line
@@ -100,5 +154,10 @@ class formatter {
 
 // Moves the comment of `line` so that the line ends at the comment column.
 void place_comment(std::string& line, const format_rules& rules);
+// The same for the comment that begins at `at`.
+void place_comment_at(std::string& line, std::size_t at, const format_rules& rules);
+
+// The line without the white space before and after its text; control bytes inside it stay.
+void trim_line(std::string_view raw, std::string& line);
 
 }  // namespace pralo

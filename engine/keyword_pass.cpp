@@ -28,12 +28,17 @@ void formatter::keyword_pass() {
     }
     scan_.start(promotion::after_every_token);
     bool first_token = true;
-    while (scan_.next(work_line)) {
+    std::string_view text = scan_text();
+    while (scan_.next(text)) {
         if (scan_.processed()) {
             std::string_view token = scan_.token();
             const keyword_entry* keyword = keywords_.find(token);
-            if (keyword != nullptr && act_on_keyword(*keyword, first_token)) {
-                return;
+            if (keyword != nullptr) {
+                if (act_on_keyword(*keyword, first_token)) {
+                    return;
+                }
+                // A join shortens the line.
+                text = scan_text();
             }
             first_token = false;
         }
@@ -44,7 +49,7 @@ void formatter::keyword_pass() {
 // Carries out a keyword's actions; true when the line was split, which ends the pass.
 bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     std::uint16_t actions = chosen_actions(keyword, first_token);
-    if (has(actions, action_cr | action_cb) && !first_token) {
+    if (has(actions, action_cr | action_cb) && !first_token && breaks_allowed()) {
         break_before(actions);
         return true;
     }
@@ -59,13 +64,16 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     }
     block_indent(scan_.token(), first_token);
     if (has(actions, action_ca) && first_token) {
-        join_to_held_line();
+        if (breaks_allowed() && may_join()) {
+            join_to_held_line();
+        }
         return false;
     }
     std::string_view rest = std::string_view(work_line).substr(scan_.position);
-    if (has(actions, action_ca | action_cr) && first_nonblank(rest) >= 0) {
+    if (has(actions, action_ca | action_cr) && first_nonblank(rest) >= 0 && breaks_allowed()) {
         carry_rest.assign(rest);
-        work_line.resize(scan_.position);
+        carry_rest_origin_ = work_.origin + static_cast<int>(scan_.position);
+        resize_work(scan_.position);
         return true;
     }
     return false;
@@ -78,10 +86,12 @@ void formatter::break_before(std::uint16_t actions) {
     if (has(actions, action_cr | action_ca) && end < work_line.size()) {
         carry_line.assign(work_line, start, end - start);
         carry_rest.assign(work_line, end);
+        carry_rest_origin_ = work_.origin + static_cast<int>(end);
     } else {
         carry_line.assign(work_line, start);
     }
-    work_line.resize(start);
+    carry_line_origin_ = work_.origin + static_cast<int>(start);
+    resize_work(start);
 }
 
 // A keyword that begins its line goes to the end of the line before; the scan goes on
@@ -90,9 +100,16 @@ void formatter::join_to_held_line() {
     held_end_kept_ = false;
     held_line.push_back(' ');
     held_line.append(scan_.token());
+    if (regions_used_) {
+        if (!held_.reading.plain) {
+            held_mask_.push_back(' ');
+            held_mask_.append(scan_.token());
+        }
+        held_.reading.code_end = held_line.size();
+    }
     std::size_t end = scan_.position;
     int rest = first_nonblank(std::string_view(work_line).substr(end));
-    work_line.erase(0, rest < 0 ? work_line.size() : end + static_cast<std::size_t>(rest));
+    erase_work_front(rest < 0 ? work_line.size() : end + static_cast<std::size_t>(rest));
     scan_.position = 0;
 }
 

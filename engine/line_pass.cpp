@@ -13,6 +13,9 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       scan_(rules),
       held_scan_(rules),
       keywords_(rules),
+      regions_used_(rules.regions.used),
+      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
+      regions_(rules.regions),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
@@ -25,7 +28,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
 }
 
 bool formatter::take_carried_line() {
-    std::string& slot = !carry_line.empty() ? carry_line : carry_rest;
+    bool first_slot = !carry_line.empty();
+    std::string& slot = first_slot ? carry_line : carry_rest;
     if (slot.empty()) {
         return false;
     }
@@ -36,6 +40,10 @@ bool formatter::take_carried_line() {
         work_line.assign(slot, static_cast<std::size_t>(start));
     }
     slot.clear();
+    if (regions_used_) {
+        int origin = first_slot ? carry_line_origin_ : carry_rest_origin_;
+        read_carried_line(origin + (start < 0 ? 0 : start));
+    }
     return true;
 }
 
@@ -43,8 +51,10 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
                                   std::int32_t stop_line) {
     ++source_line_number;
     in_range = start_line <= source_line_number && source_line_number <= stop_line;
-    if (formatted_mode()) {
-        normalise_line(raw_text, work_line);
+    if (regions_used_) {
+        start_region_line(raw_text);
+    } else if (formatted_mode()) {
+        trim_line(raw_text, work_line);
     } else {
         work_line.assign(raw_text);
     }
@@ -53,7 +63,9 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
 void formatter::line_pass() {
     bool formatted = formatted_mode();
     work_end_kept_ = !formatted;
-    if (formatted) {
+    if (regions_used_) {
+        region_line_pass();
+    } else if (formatted) {
         comment_pass();
         if (!leading_comment && !comment_open) {
             keyword_pass();
@@ -63,6 +75,42 @@ void formatter::line_pass() {
         format_switch();
     }
     emit_held_line();
+}
+
+// With regions, every pass sees the code of the line only, and a line that goes on with
+// what an earlier line left open keeps its text.
+void formatter::region_line_pass() {
+    // The blanks that end a line are text where a literal goes on past them, and in a line
+    // that is copied as written.
+    work_end_kept_ = work_end_kept_ || work_.reading.ends_in_literal ||
+                     work_.start == line_start::verbatim || work_.start == line_start::heredoc;
+    if (!formatted_mode()) {
+        region_switch_pass();
+        return;
+    }
+    region_comment_pass();
+    if (work_.start == line_start::verbatim || work_.start == line_start::heredoc) {
+        return;
+    }
+    keyword_pass();
+    if (work_.start == line_start::code) {
+        build_line();
+    } else {
+        outdent_flag = false;
+    }
+}
+
+void trim_line(std::string_view raw, std::string& line) {
+    int start = first_nonblank(raw);
+    if (start < 0) {
+        line.clear();
+        return;
+    }
+    std::size_t end = raw.size();
+    while (is_white_space(static_cast<unsigned char>(raw[end - 1]))) {
+        --end;
+    }
+    line.assign(raw.data() + start, end - static_cast<std::size_t>(start));
 }
 
 }  // namespace pralo

@@ -2,7 +2,8 @@
 
 namespace pralo {
 
-token_scan::token_scan(const format_rules& rules) : rules_(rules), classes_(rules.delimiters) {
+token_scan::token_scan(const format_rules& rules)
+    : rules_(rules), classes_(rules.delimiters), plain_(rules.regions.used) {
     for (std::size_t i = 0; i < rules.comment_list.size(); i += 2) {
         comment_starts_.add(rules.comment_list[i]);
     }

@@ -40,6 +40,10 @@ class token_scan {
             return false;
         }
         cut_token(line, at);
+        if (plain_) {
+            processed_ = true;
+            return true;
+        }
         track_comment();
         track_quote();
         processed_ = !quote_open_ && comment_state_ != 1;
@@ -107,6 +111,8 @@ class token_scan {
     bool quote_open_ = false;
     char quote_char_ = 0;
     bool processed_ = false;
+    // The line is a mask from the region reading: literals and comments are gone already.
+    bool plain_ = false;
 };
 
 }  // namespace pralo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/delimiter_table.h"
+#include "rules/region_rules.h"
 
 namespace pralo {
 
@@ -68,6 +69,7 @@ struct format_rules {
     std::vector<block_entry> block_list;
     std::array<std::vector<keyword_entry>, keyword_bucket_count> keyword_table;
     std::vector<align_entry> align_list;
+    region_rules regions;
 
     std::int16_t auto_indent = 2;
     std::int16_t left_margin = 0;

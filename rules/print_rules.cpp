@@ -92,6 +92,55 @@ void describe_general(const format_rules& rules, std::string& out) {
     out += "  comment_case " + std::to_string(rules.comment_case) + " (" + case_name + ")\n";
 }
 
+const char* kind_name(region_kind kind) {
+    switch (kind) {
+        case region_kind::literal:
+            return "string";
+        case region_kind::line_comment:
+            return "line";
+        case region_kind::block_comment:
+            return "block";
+        case region_kind::verbatim:
+            return "verbatim";
+        case region_kind::heredoc:
+            return "heredoc";
+    }
+    return "";
+}
+
+std::string region_options(const region_entry& entry) {
+    std::string result;
+    if (entry.escape != 0) {
+        result += " escape " + quoted(std::string_view(&entry.escape, 1));
+    }
+    result += entry.doubled ? " doubled" : "";
+    result += entry.lines ? " lines" : "";
+    result += entry.nests ? " nests" : "";
+    result += entry.word_only ? " word" : "";
+    return result;
+}
+
+// Only a template that has the section shows it, so older dumps stay as they were.
+void describe_regions(const format_rules& rules, std::string& out) {
+    if (!rules.regions.used) {
+        return;
+    }
+    out += "REGIONS:\n";
+    for (const region_entry& entry : rules.regions.regions) {
+        out += std::string("  ") + kind_name(entry.kind) + " " + quoted(entry.open);
+        if (!entry.close.empty()) {
+            out += " " + quoted(entry.close);
+        }
+        out += region_options(entry) + '\n';
+    }
+    if (rules.regions.code_escape != 0) {
+        out += "  escape " + quoted(std::string_view(&rules.regions.code_escape, 1)) + '\n';
+    }
+    for (const std::string& text : rules.regions.switches) {
+        out += "  switch " + quoted(text) + '\n';
+    }
+}
+
 }  // namespace
 
 std::string describe_rules(const format_rules& rules) {
@@ -101,6 +150,7 @@ std::string describe_rules(const format_rules& rules) {
     describe_blocks(rules, out);
     describe_keywords(rules, out);
     describe_general(rules, out);
+    describe_regions(rules, out);
     return out;
 }
 

@@ -22,7 +22,9 @@ int next_token(const delimiter_table& table, std::string_view line, std::size_t&
     if (position >= line.size()) {
         return -1;
     }
-    while (position < line.size() && is_white_space(static_cast<unsigned char>(line[position]))) {
+    while (position < line.size() &&
+           (is_white_space(static_cast<unsigned char>(line[position])) ||
+            is_control_character(static_cast<unsigned char>(line[position])))) {
         ++position;
     }
     if (position >= line.size()) {
@@ -33,9 +35,12 @@ int next_token(const delimiter_table& table, std::string_view line, std::size_t&
     if (length > 0) {
         position += static_cast<std::size_t>(length);
     } else {
+        // A control byte ends a word as a blank does.
         do {
             ++position;
-        } while (position < line.size() && table.length_at(line.substr(position)) == 0);
+        } while (position < line.size() &&
+                 !is_control_character(static_cast<unsigned char>(line[position])) &&
+                 table.length_at(line.substr(position)) == 0);
     }
     token = line.substr(start, position - start);
     return static_cast<int>(token.size());

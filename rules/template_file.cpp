@@ -17,12 +17,12 @@ bool template_input::next(std::string& line) {
 
 namespace {
 
-enum class section { delimiters, comments, blocks, keywords, general, none };
+enum class section { delimiters, comments, blocks, keywords, general, regions, none };
 
 // The first header named on a line, in this fixed order, whatever order they stand in.
 section section_named(std::string_view line) {
-    static constexpr std::array<std::string_view, 5> headers = {
-        "DELIMITERS:", "COMMENTS:", "BLOCKS:", "KEYWORDS:", "GENERAL:"};
+    static constexpr std::array<std::string_view, 6> headers = {
+        "DELIMITERS:", "COMMENTS:", "BLOCKS:", "KEYWORDS:", "GENERAL:", "REGIONS:"};
     for (std::size_t i = 0; i < headers.size(); ++i) {
         if (find_text(headers[i], line) >= 0) {
             return static_cast<section>(i);
@@ -44,6 +44,8 @@ std::optional<template_error> read_section(section which, template_input& in, fo
             return read_keywords(in, rules);
         case section::general:
             return read_general(in, rules, warnings);
+        case section::regions:
+            return read_regions(in, rules);
         case section::none:
             break;
     }

@@ -33,7 +33,7 @@ class template_input {
 };
 
 // Reads the whole template: section headers are found anywhere in a line, in the order
-// DELIMITERS, COMMENTS, BLOCKS, KEYWORDS, GENERAL; each section's reader reads its body.
+// DELIMITERS, COMMENTS, BLOCKS, KEYWORDS, GENERAL, REGIONS; each section's reader reads its body.
 // Warnings go to `warnings` as they arise; an error stops reading and is returned.
 std::optional<template_error> read_template(text_reader& reader, format_rules& rules,
                                             message_sink& warnings);
@@ -43,6 +43,7 @@ std::optional<template_error> read_delimiters(template_input& in, format_rules& 
 std::optional<template_error> read_comments(template_input& in, format_rules& rules);
 std::optional<template_error> read_blocks(template_input& in, format_rules& rules);
 std::optional<template_error> read_keywords(template_input& in, format_rules& rules);
+std::optional<template_error> read_regions(template_input& in, format_rules& rules);
 std::optional<template_error> read_general(template_input& in, format_rules& rules,
                                            message_sink& warnings);
 

@@ -1,11 +1,15 @@
 # C and the brace languages that share its layout: C++, Java, JavaScript.
 #
-# This template only re-indents. It never splits or joins a line, because
-# the engine cannot tell a // comment, a preprocessor line or a string with
-# an escaped quote from code: a break there would change the program.
-# Indentation is safe: C does not care about the blanks at the start of a
-# line, except inside a string continued with a backslash across lines;
-# switch formatting off around such strings (see below).
+# The REGIONS section tells the engine what is not code: strings and
+# character literals, // and /* */ comments, and preprocessor lines, which
+# are copied as written together with their backslash continuations. No
+# brace inside them counts, and the lines inside a /* */ comment move with
+# its first line, so that the " * " column stays under the first "*".
+#
+# This template re-indents and never splits or joins a line: the line
+# numbers of a C file are part of its program (__LINE__, assert), and a
+# split or a join would change the object code. Nor does it set a comment
+# column, which would push every whole-line comment to the right.
 #
 # Switch comments: a line holding /*pralo- */ keeps the lines after it as
 # they are, up to a line holding /*pralo+ */.
@@ -13,20 +17,13 @@
 DELIMITERS:
 # Braces must be tokens of their own, also when written as "){" or "}else".
 { }
-# The quotes must be tokens so that braces inside strings and character
-# literals ('{', "}") are skipped.
-" '
 # The colon is no delimiter: "default:" and "public:" stay whole words, so
 # that they differ from a Java "default void f()" or "public void f()".
 ( ) ; ,
 
 COMMENTS:
-# Only this pair, never the real /* */: the engine finds a comment open
-# token anywhere, also inside a string or a // comment ("src/*.c"), and
-# closes a comment it thinks is left open by adding */ to the line.
-# /*pralo occurs in no program, so no line gets such an addition. The pair
-# also frames the header block, which is then a valid C comment.
-/*pralo */
+# The header block is a C comment.
+/* */
 
 BLOCKS:
 # Both braces move the lines after them. The closing brace moves its own
@@ -51,3 +48,13 @@ protected: 1 <
 GENERAL:
 # Four columns for each level.
 AI 4
+
+REGIONS:
+# A backslash escapes the next character, also the line end of a string
+# continued on the next line.
+STRING " " ESCAPE \
+STRING ' ' ESCAPE \
+LINE //
+BLOCK /* */
+VERBATIM #
+SWITCH /*pralo

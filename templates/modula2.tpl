@@ -1,34 +1,26 @@
 # Modula-2: program, definition and implementation modules.
 #
-# This template only re-indents, by the statement blocks that END closes.
-# Modula-2 has no line comments, no escapes in strings and no strings that
-# go on across lines, so the engine sees its quotes right. Reserved words
-# are written in capitals, and only those are listed: an identifier "end"
-# is no keyword. Declarations under CONST, TYPE and VAR stay at the level
-# of their keyword.
+# This template re-indents, by the statement blocks that END closes. The
+# REGIONS section names its strings and its comments, which nest: no
+# reserved word inside them counts, and the lines inside a comment that
+# spans lines move with its first line. Reserved words are written in
+# capitals, and only those are listed: an identifier "end" is no keyword.
+# Declarations under CONST, TYPE and VAR stay at the level of their
+# keyword. No line is split or joined, so that line numbers in the
+# compiler's messages and in assertions stay as they were.
 #
 # Switch comments: a line holding (*pralo- *) keeps the lines after it as
-# they are, up to a line holding (*pralo+ *). A comment that begins with
-# "(*-" or "(*+" switches as well.
+# they are, up to a line holding (*pralo+ *).
 
 DELIMITERS:
-# Comment tokens stay whole, so they come before "(" and ")"; the pralo
-# token comes before "(*".
-(*pralo (* *)
-# Both quotes start strings; neither can stand inside a string of its own
-# kind, so each string toggles exactly twice.
-" '
+# The comment tokens stay whole, for the header block.
+(* *)
 # The bar of CASE must be a token to be found as a keyword.
 | := : ; , . ( ) [ ]
 
 COMMENTS:
-# The header block and the switch comments.
-(*pralo *)
-# A real comment is listed with its own open token as its close token: the
-# engine then never thinks a comment is left open, so it never adds "*)" to
-# a line holding "(*" inside a string. Keywords after "(*" on its line are
-# skipped; a second "(*" on the line ends the skipping.
-(* (*
+# The header block is a Modula-2 comment.
+(* *)
 
 BLOCKS:
 # Every block token moves the lines after it; a closing token that begins
@@ -70,3 +62,10 @@ PROCEDURE 1 RS
 GENERAL:
 # Two columns for each level.
 AI 2
+
+REGIONS:
+# Neither quote can stand inside a string of its own kind.
+STRING " "
+STRING ' '
+BLOCK (* *) NESTS
+SWITCH (*pralo

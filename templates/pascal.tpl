@@ -1,41 +1,25 @@
 # Pascal: Turbo Pascal, Free Pascal and Delphi style units and programs.
 #
-# This template only re-indents, by the begin ... end blocks and their
-# kin. It never splits or joins a line: the engine cannot see where a //
-# comment ends, so a break there would turn comment text into code.
-# Declarations under var, const and type stay at the level of their
+# This template re-indents, by the begin ... end blocks and their kin.
+# The REGIONS section names Pascal's strings, with a doubled quote inside
+# them, and its three comments: no keyword inside them counts, and the
+# lines inside a comment that spans lines move with its first line.
+# It never splits or joins a line: Free Pascal compiles line numbers into
+# the program (assertions, {$I %LINE%}), so that would change the object
+# code. Declarations under var, const and type stay at the level of their
 # keyword, and a single statement on the line after "then" or "do" is not
 # indented: the engine has no rule that ends such an indentation again.
 #
 # Switch comments: a line holding {pralo-} keeps the lines after it as they
-# are, up to a line holding {pralo+}. (Any comment that begins with "{-",
-# "(*-" or "//-" switches formatting off as well; "+" switches it on.)
+# are, up to a line holding {pralo+}.
 
 DELIMITERS:
-# The pralo pair must stay one token, so it comes before "{" and "(".
-{pralo
-# Comment tokens, longest first.
-(* { //
-# Quotes must be tokens of their own so that words inside strings are
-# skipped; Pascal doubles a quote inside a string, which toggles twice.
-'
 # ":=" before ":"; "." so that "end." is found as "end".
 := : ; , . ( ) [ ]
 
 COMMENTS:
-# The header block and the switch comments.
-{pralo }
-# Each real comment is listed with its own open token as its close token:
-# the engine then never thinks a comment is left open, so it never adds a
-# close token to a line holding "{" or "(*" inside a string. Keywords after
-# the open token on its line are skipped; a second "{" or "(*" on the line
-# ends the skipping.
-{ {
-(* (*
-# A // comment has no close token. "/" is found on every line that holds
-# "//", so nothing is added either; keywords after it are skipped up to a
-# lone "/", which in a line comment is rare.
-// /
+# The header block is a Pascal comment.
+{ }
 
 BLOCKS:
 # Every block token moves the lines after it; a closing token that begins
@@ -104,3 +88,10 @@ FUNCTION 1 RS
 GENERAL:
 # Two columns for each level, as most Pascal code has it.
 AI 2
+
+REGIONS:
+STRING ' ' DOUBLED
+BLOCK { }
+BLOCK (* *)
+LINE //
+SWITCH {pralo

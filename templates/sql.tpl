@@ -1,15 +1,14 @@
 # SQL scripts: tables, views, triggers and queries.
 #
-# This template only re-indents, by parentheses and by the blocks of
-# BEGIN ... END and CASE ... END. It never splits or joins a line: the
-# engine cannot see where a -- comment ends, so a break there would turn
-# comment text into SQL. A string literal that goes on across lines would
-# change with its indentation: switch formatting off around it.
+# This template re-indents, by parentheses and by the blocks of
+# BEGIN ... END and CASE ... END, and sets trailing comments in a column.
+# The REGIONS section names SQL's strings and quoted names, which double
+# their quote inside and may go on across lines, and its -- and /* */
+# comments. A line inside a string that goes on is kept as it is, and no
+# parenthesis or reserved word inside a string or a comment counts.
 #
 # Reserved words act only in capitals, as most SQL style guides write
-# them; the same words in the small letters of comment prose do nothing.
-# A -- comment is no comment to the engine (see COMMENTS), so keep its
-# parentheses balanced.
+# them; the same words in small letters do nothing.
 #
 # Switch comments: a line holding /*pralo- */ keeps the lines after it as
 # they are, up to a line holding /*pralo+ */.
@@ -17,17 +16,12 @@
 DELIMITERS:
 # Parentheses must be tokens of their own, also in "VALUES(" or "x)".
 ( )
-# Quotes must be tokens so that words and parentheses inside strings and
-# quoted names are skipped; SQL doubles a quote inside, which toggles twice.
-' "
 # "END;" must be found as "END".
 ; ,
 
 COMMENTS:
-# Only this pair. The real "--" and "/*" are not listed: the engine reads
-# a comment that begins "--" followed by "-" or "+" as a switch, and
-# separator lines such as "-----" would stop formatting.
-/*pralo */
+# The header block is an SQL comment.
+/* */
 
 BLOCKS:
 # Every block token moves the lines after it; a closing token that begins
@@ -49,3 +43,12 @@ CREATE 1 RS
 GENERAL:
 # Four columns for each level.
 AI 4
+# Trailing comments stand in one column, so that the line ends at column 60.
+CO 60
+
+REGIONS:
+STRING ' ' DOUBLED LINES
+STRING " " DOUBLED LINES
+LINE --
+BLOCK /* */
+SWITCH /*pralo

@@ -150,11 +150,13 @@ std::string with_extension(const std::string& path, const std::string& extension
     return fs::path(path).replace_extension(extension).string();
 }
 
-TEST(compiled_example, c_object_code_is_the_same_after_formatting) {
+class compiled_c_example : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(compiled_c_example, object_code_is_the_same_after_formatting) {
     std::string gcc = find_program("gcc"), objdump = find_program("objdump");
     if (gcc.empty() || objdump.empty())
         GTEST_SKIP() << "gcc or objdump is not installed";
-    before_and_after files(source_dir + "/templates/c.tpl", source_dir + "/examples/queue.c");
+    before_and_after files(source_dir + "/templates/c.tpl", source_dir + "/examples/" + GetParam());
     std::vector<std::string> objects;
     for (const std::string& source : {files.before, files.after}) {
         objects.push_back(with_extension(source, ".o"));
@@ -166,12 +168,21 @@ TEST(compiled_example, c_object_code_is_the_same_after_formatting) {
     EXPECT_EQ(object_code(objdump, objects[1]), before);
 }
 
-TEST(compiled_example, pascal_object_code_is_the_same_after_formatting) {
+// The second example holds braces, quotes and comment tokens in its strings and comments,
+// a TAB and a control byte in strings, and preprocessor lines with continuations.
+INSTANTIATE_TEST_SUITE_P(examples, compiled_c_example, ::testing::Values("queue.c", "lexical.c"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
+
+class compiled_pascal_example : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(compiled_pascal_example, object_code_is_the_same_after_formatting) {
     std::string fpc = find_program("fpc"), objdump = find_program("objdump");
     if (fpc.empty() || objdump.empty())
         GTEST_SKIP() << "fpc or objdump is not installed";
     before_and_after files(source_dir + "/templates/pascal.tpl",
-                           source_dir + "/examples/ledger.pas");
+                           source_dir + "/examples/" + GetParam());
     std::vector<std::string> objects;
     for (const std::string& source : {files.before, files.after}) {
         std::string folder = fs::path(source).parent_path().string();
@@ -184,6 +195,12 @@ TEST(compiled_example, pascal_object_code_is_the_same_after_formatting) {
     EXPECT_EQ(object_code(objdump, objects[1]), before);
 }
 
+INSTANTIATE_TEST_SUITE_P(examples, compiled_pascal_example,
+                         ::testing::Values("ledger.pas", "lexical.pas"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.substr(0, info.param.find('.'));
+                         });
+
 TEST(compiled_example, sql_script_gives_the_same_results_after_formatting) {
     std::string sqlite = find_program("sqlite3");
     if (sqlite.empty())
@@ -195,6 +212,52 @@ TEST(compiled_example, sql_script_gives_the_same_results_after_formatting) {
     EXPECT_NE(before.out, "");
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, before.out);
+}
+
+TEST(compiled_example, sql_strings_and_comments_give_the_same_results_after_formatting) {
+    std::string sqlite = find_program("sqlite3");
+    if (sqlite.empty())
+        GTEST_SKIP() << "sqlite3 is not installed";
+    before_and_after files(source_dir + "/templates/sql.tpl", source_dir + "/examples/lexical.sql");
+    program_result before = run_program(sqlite, {"-bail", ":memory:"}, read_text(files.before));
+    program_result after = run_program(sqlite, {"-bail", ":memory:"}, read_text(files.after));
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_NE(before.out.find("1|36|it's )"), std::string::npos) << before.out;
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, before.out);
+}
+
+// Runs a script before and after formatting with the same interpreter, from its folder.
+void expect_same_run(const std::string& interpreter, const std::string& tpl,
+                     const std::string& example) {
+    before_and_after files(source_dir + "/templates/" + tpl, source_dir + "/examples/" + example);
+    program_result before = run_program(interpreter, {files.before});
+    program_result after = run_program(interpreter, {files.after});
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_NE(before.out, "");
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, before.out);
+    EXPECT_EQ(after.err, before.err);
+}
+
+TEST(script_example, shell_script_parses_and_prints_the_same_after_formatting) {
+    for (const char* shell : {"sh", "bash"}) {
+        std::string path = find_program(shell);
+        if (path.empty())
+            continue;
+        before_and_after files(source_dir + "/templates/sh.tpl",
+                               source_dir + "/examples/script.sh");
+        program_result parsed = run_program(path, {"-n", files.after});
+        EXPECT_EQ(parsed.status, 0) << shell << ": " << parsed.err;
+        expect_same_run(path, "sh.tpl", "script.sh");
+    }
+}
+
+TEST(script_example, lua_script_prints_the_same_after_formatting) {
+    std::string lua = find_program("lua5.4");
+    if (lua.empty())
+        GTEST_SKIP() << "lua5.4 is not installed";
+    expect_same_run(lua, "lua.tpl", "script.lua");
 }
 
 }  // namespace

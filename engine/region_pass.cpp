@@ -1,0 +1,184 @@
+// The passes of a template with regions: reading each line once, and keeping the mask
+// beside the line through every change the passes make.
+#include <algorithm>
+
+#include "engine/formatter.h"
+#include "rules/scan.h"
+
+namespace pralo {
+
+namespace {
+
+// The column at which byte `end` of `raw` stands, a TAB going on to the next multiple of 8.
+int column_of(std::string_view raw, std::size_t end) {
+    int column = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        column = raw[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    }
+    return column;
+}
+
+int leading_blanks(std::string_view line) {
+    std::size_t count = line.find_first_not_of(' ');
+    return static_cast<int>(count == std::string_view::npos ? line.size() : count);
+}
+
+void convert_case(std::string& line, const std::string& mask, std::uint16_t comment_case) {
+    for (std::size_t i = mask.find(comment_byte); i < line.size(); ++i) {
+        if (mask[i] != comment_byte) {
+            continue;
+        }
+        line[i] =
+            (comment_case & comment_case_upper) != 0 ? upper_char(line[i]) : lower_char(line[i]);
+    }
+}
+
+}  // namespace
+
+void formatter::start_region_line(std::string_view raw_text) {
+    const region_state& state = region_state_;
+    bool in_literal =
+        state.open >= 0 &&
+        rules_.regions.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+    // Such a line keeps its leading blanks, so it is read from its first byte.
+    bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
+    int first = whole ? 0 : first_nonblank(raw_text);
+    auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
+    std::string_view text = raw_text.substr(start);
+    work_.reading = regions_.read(text, region_state_, work_mask_);
+    work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
+    // Only the lines of a comment that spans lines need to know where they began.
+    bool in_comment = work_.reading.opens_comment || work_.start == line_start::comment;
+    work_.origin = in_comment ? column_of(raw_text, start) : 0;
+    bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
+                  work_.start == line_start::heredoc;
+    if (copied) {
+        work_line.assign(raw_text);
+        if (!work_.reading.plain) {
+            work_mask_.insert(0, raw_text.substr(0, start));
+        }
+        work_.reading.code_end += start;
+        work_.origin = 0;
+        return;
+    }
+    std::size_t end = text.size();
+    // Blanks at the end of a line inside a literal that goes on belong to the literal.
+    while (end > 0 && !work_.reading.ends_in_literal &&
+           is_white_space(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+    }
+    work_line.assign(text.substr(0, end));
+    if (!work_.reading.plain) {
+        work_mask_.resize(end);
+    }
+    work_.reading.code_end = std::min(work_.reading.code_end, end);
+}
+
+// A piece cut from a line begins in code, so it is read again from code on; the state for
+// the next source line is the one its whole line left.
+void formatter::read_carried_line(int origin) {
+    region_state state;
+    work_.reading = regions_.read(work_line, state, work_mask_, false);
+    work_.start = line_start::code;
+    work_.origin = origin;
+}
+
+void formatter::region_comment_pass() {
+    region_switch_pass();
+    if (rules_.comment_case != 0 && !work_.reading.plain) {
+        convert_case(work_line, work_mask_, rules_.comment_case);
+    }
+}
+
+// The reading found the switch comments of the line.
+void formatter::region_switch_pass() {
+    if (work_.reading.switch_sign != 0) {
+        format_on = work_.reading.switch_sign == '+';
+    }
+}
+
+// A keyword joins the held line only where it would still be code there.
+bool formatter::may_join() const {
+    return !regions_used_ || (held_.start == line_start::code && held_.reading.ends_in_code);
+}
+
+void formatter::resize_work(std::size_t size) {
+    work_line.resize(size);
+    if (regions_used_) {
+        if (!work_.reading.plain) {
+            work_mask_.resize(size);
+        }
+        work_.reading.code_end = std::min(work_.reading.code_end, size);
+        // The cut falls on a token of code, so what is left ends in code.
+        work_.reading.ends_in_code = true;
+        work_.reading.opens_comment = false;
+        work_.reading.ends_in_literal = false;
+    }
+}
+
+void formatter::erase_work_front(std::size_t count) {
+    work_line.erase(0, count);
+    if (regions_used_) {
+        if (!work_.reading.plain) {
+            work_mask_.erase(0, count);
+        }
+        work_.reading.code_end -= std::min(work_.reading.code_end, count);
+        work_.origin += static_cast<int>(count);
+    }
+}
+
+void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
+    work_line.insert(at, count, ' ');
+    if (regions_used_) {
+        if (!work_.reading.plain) {
+            work_mask_.insert(at, count, ' ');
+        }
+        if (at <= work_.reading.code_end) {
+            work_.reading.code_end += count;
+        }
+    }
+}
+
+void formatter::insert_held_blanks(std::size_t at, std::size_t count) {
+    held_line.insert(at, count, ' ');
+    if (regions_used_) {
+        if (!held_.reading.plain) {
+            held_mask_.insert(at, count, ' ');
+        }
+        if (at <= held_.reading.code_end) {
+            held_.reading.code_end += count;
+        }
+    }
+}
+
+// The comment column moves a comment that follows code and ends on its line. A comment
+// that goes on stays with the lines inside it, and a whole-line comment with the code
+// around it.
+void formatter::place_region_comment() {
+    if (rules_.comment_column == -1 || held_.start != line_start::code ||
+        held_.reading.opens_comment || held_.reading.plain) {
+        return;
+    }
+    std::size_t at = held_mask_.find(comment_byte);
+    if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line)) {
+        place_comment_at(held_line, at, rules_);
+    }
+}
+
+void formatter::shift_comment_interior() {
+    if (held_.start == line_start::comment) {
+        int lead = held_.origin + interior_shift_;
+        if (held_line.empty()) {
+            held_line.assign(1, ' ');
+        } else {
+            held_line.insert(0, static_cast<std::size_t>(lead > 0 ? lead : 0), ' ');
+        }
+    }
+    // A line inside the comment that opens another keeps the shift: its own may be clamped.
+    if (held_.reading.opens_comment && held_.start != line_start::comment) {
+        bool moved = held_.start == line_start::code;
+        interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
+    }
+}
+
+}  // namespace pralo

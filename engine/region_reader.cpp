@@ -1,0 +1,384 @@
+#include "engine/region_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "rules/scan.h"
+
+namespace pralo {
+
+namespace {
+
+// Whether `token` stands in `line` at `at`; the first byte is compared before the call.
+bool begins_with(std::string_view line, std::size_t at, std::string_view token) {
+    return at < line.size() && line[at] == token[0] && line.size() - at >= token.size() &&
+           std::memcmp(line.data() + at + 1, token.data() + 1, token.size() - 1) == 0;
+}
+
+}  // namespace
+
+struct region_reader::cursor {
+    std::string_view line;
+    std::size_t at;
+    region_state& state;
+    std::string& mask;
+    bool escaped_end = false;
+    bool line_comment = false;
+    char switch_sign = 0;
+    std::size_t code_end = 0;
+    bool masked = false;
+
+    bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
+    void mark(std::size_t length, char byte) {
+        if (!masked) {
+            mask.assign(line);
+            masked = true;
+        }
+        std::size_t end = at + length < line.size() ? at + length : line.size();
+        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
+                  mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
+        at = end;
+    }
+};
+
+namespace {
+
+bool is_word_break(char c) {
+    return is_white_space(static_cast<unsigned char>(c)) || c == ';' || c == '|' || c == '&' ||
+           c == '(' || c == ')';
+}
+
+bool may_begin_heredoc_word(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '\\';
+}
+
+bool ends_heredoc_word(char c) {
+    return is_white_space(static_cast<unsigned char>(c)) || c == ';' || c == '|' || c == '&' ||
+           c == '<' || c == '>' || c == '(' || c == ')';
+}
+
+}  // namespace
+
+region_reader::region_reader(const region_rules& rules) : rules_(rules) {
+    for (const region_entry& entry : rules.regions) {
+        if (entry.kind != region_kind::verbatim) {
+            open_starts_.add(entry.open);
+        } else {
+            verbatim_opens_.push_back(&entry.open);
+        }
+    }
+    if (rules.code_escape != 0) {
+        open_starts_.add(std::string_view(&rules.code_escape, 1));
+    }
+    std::vector<std::uint64_t> words;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (open_starts_.contains(static_cast<char>(byte))) {
+            words.push_back(0x0101010101010101ull * static_cast<std::uint64_t>(byte));
+        }
+    }
+    word_search_ = !words.empty() && words.size() <= start_words_.size();
+    for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
+        start_words_[i] = i < words.size() ? words[i] : words[0];
+    }
+}
+
+line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
+                                 bool source_line) const {
+    mask.clear();
+    line_reading reading;
+    if (source_line && !state.heredocs.empty()) {
+        read_heredoc_body(line, state, mask);
+        reading.start = line_start::heredoc;
+        reading.ends_in_code = false;
+        reading.plain = false;
+        return reading;
+    }
+    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    if (verbatim) {
+        reading.start = line_start::verbatim;
+    } else if (state.open >= 0) {
+        bool literal =
+            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        reading.start = literal ? line_start::literal : line_start::comment;
+    }
+    state.verbatim = false;
+    cursor c{line, 0, state, mask};
+    while (c.at < line.size()) {
+        if (state.open < 0) {
+            read_code(c);
+        } else if (rules_.regions[static_cast<std::size_t>(state.open)].kind ==
+                   region_kind::literal) {
+            read_literal(c);
+        } else {
+            read_block(c);
+        }
+    }
+    end_line(c, reading);
+    // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
+    state.verbatim = verbatim && !line.empty() && line.back() == '\\';
+    return reading;
+}
+
+bool region_reader::starts_verbatim(std::string_view line) const {
+    int start = first_nonblank(line);
+    if (start < 0) {
+        return false;
+    }
+    for (const std::string* open : verbatim_opens_) {
+        if (begins_with(line, static_cast<std::size_t>(start), *open)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool region_reader::read_heredoc_body(std::string_view line, region_state& state,
+                                      std::string& mask) const {
+    mask.assign(line.size(), literal_byte);
+    const heredoc_wait& wait = state.heredocs.front();
+    std::string_view text = line;
+    while (wait.strip_tabs && !text.empty() && text.front() == '\t') {
+        text.remove_prefix(1);
+    }
+    if (text != wait.word) {
+        return false;
+    }
+    state.heredocs.erase(state.heredocs.begin());
+    return true;
+}
+
+// The longest open token that begins at `at`, earlier entries first among equals; -1 when
+// none does.
+int region_reader::opening_at(std::string_view line, std::size_t at) const {
+    int found = -1;
+    std::size_t found_length = 0;
+    for (std::size_t i = 0; i < rules_.regions.size(); ++i) {
+        const region_entry& entry = rules_.regions[i];
+        if (entry.kind == region_kind::verbatim || entry.open.size() <= found_length ||
+            !begins_with(line, at, entry.open)) {
+            continue;
+        }
+        if (entry.word_only && at > 0 && !is_word_break(line[at - 1])) {
+            continue;
+        }
+        found = static_cast<int>(i);
+        found_length = entry.open.size();
+    }
+    return found;
+}
+
+// The first byte from `at` on that may begin a region, or the end of the line.
+std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
+    const char* bytes = line.data();
+    std::size_t size = line.size();
+    if (word_search_) {
+        // A word holds a wanted byte exactly when one of its xors has a zero byte.
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        for (; at + 8 <= size; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, 8);
+            auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+            std::uint64_t found =
+                zero_byte(word ^ start_words_[0]) | zero_byte(word ^ start_words_[1]) |
+                zero_byte(word ^ start_words_[2]) | zero_byte(word ^ start_words_[3]);
+            if (found != 0) {
+                break;
+            }
+        }
+    }
+    while (at < size && !open_starts_.contains(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+void region_reader::read_code(cursor& c) const {
+    c.code_end = c.line.size();
+    while (c.at < c.line.size()) {
+        c.at = skip_plain_code(c.line, c.at);
+        if (c.at >= c.line.size()) {
+            return;
+        }
+        if (c.line[c.at] == rules_.code_escape) {
+            c.at += 2;
+            continue;
+        }
+        int index = opening_at(c.line, c.at);
+        if (index < 0) {
+            ++c.at;
+            continue;
+        }
+        const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
+        switch (entry.kind) {
+            case region_kind::line_comment:
+                c.code_end = c.at;
+                note_switch(c);
+                c.mark(c.line.size() - c.at, comment_byte);
+                c.line_comment = true;
+                return;
+            case region_kind::heredoc:
+                if (!read_heredoc_start(c, entry)) {
+                    c.at += entry.open.size();
+                }
+                continue;
+            case region_kind::literal:
+            case region_kind::block_comment:
+                c.code_end = c.at + entry.open.size();
+                if (entry.kind == region_kind::block_comment) {
+                    note_switch(c);
+                }
+                c.mark(entry.open.size(),
+                       entry.kind == region_kind::literal ? literal_byte : comment_byte);
+                c.state.open = index;
+                c.state.depth = 1;
+                return;
+            case region_kind::verbatim:
+                break;
+        }
+        ++c.at;
+    }
+}
+
+// A comment that opens here with a switch text and a + or a - switches formatting.
+void region_reader::note_switch(cursor& c) const {
+    for (const std::string& prefix : rules_.switches) {
+        std::size_t sign = c.at + prefix.size();
+        if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
+            (c.line[sign] == '+' || c.line[sign] == '-')) {
+            c.switch_sign = c.line[sign];
+        }
+    }
+}
+
+void region_reader::read_literal(cursor& c) const {
+    const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
+    while (c.at < c.line.size()) {
+        std::size_t plain = c.at;
+        const char close = entry.close[0];
+        // Without an escape byte the close byte stands in for it.
+        const char escape = entry.escape != 0 ? entry.escape : close;
+        const char* bytes = c.line.data();
+        const std::size_t size = c.line.size();
+        while (plain < size && bytes[plain] != close && bytes[plain] != escape) {
+            ++plain;
+        }
+        c.mark(plain - c.at, literal_byte);
+        if (c.at >= c.line.size()) {
+            return;
+        }
+        if (entry.escape != 0 && c.line[c.at] == entry.escape) {
+            c.escaped_end = c.at + 1 == c.line.size();
+            c.mark(2, literal_byte);
+            continue;
+        }
+        if (c.starts_with(entry.close)) {
+            std::size_t length = entry.close.size();
+            if (entry.doubled && c.line.substr(c.at + length).starts_with(entry.close)) {
+                c.mark(2 * length, literal_byte);
+                continue;
+            }
+            c.mark(length, literal_byte);
+            c.state.open = -1;
+            return;
+        }
+        c.mark(1, literal_byte);
+    }
+}
+
+void region_reader::read_block(cursor& c) const {
+    const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
+    while (c.at < c.line.size()) {
+        std::size_t plain = c.at;
+        if (entry.nests) {
+            while (plain < c.line.size() && c.line[plain] != entry.close[0] &&
+                   c.line[plain] != entry.open[0]) {
+                ++plain;
+            }
+        } else {
+            plain = c.line.find(entry.close[0], plain);
+            plain = plain == std::string_view::npos ? c.line.size() : plain;
+        }
+        c.mark(plain - c.at, comment_byte);
+        if (c.at >= c.line.size()) {
+            return;
+        }
+        if (entry.nests && c.starts_with(entry.open)) {
+            ++c.state.depth;
+            c.mark(entry.open.size(), comment_byte);
+            continue;
+        }
+        if (c.starts_with(entry.close)) {
+            c.mark(entry.close.size(), comment_byte);
+            if (--c.state.depth <= 0) {
+                c.state.open = -1;
+                c.state.depth = 0;
+                return;
+            }
+            continue;
+        }
+        c.mark(1, comment_byte);
+    }
+}
+
+// A heredoc operator with its word: the body starts on the next line. False for "<<<" and
+// for an operator without a word, such as a shift in arithmetic.
+bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) const {
+    std::string_view line = c.line;
+    std::size_t p = c.at + entry.open.size();
+    if (p < line.size() && line[p] == '<') {
+        return false;
+    }
+    heredoc_wait wait;
+    if (p < line.size() && line[p] == '-') {
+        wait.strip_tabs = true;
+        ++p;
+    }
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) {
+        ++p;
+    }
+    if (p >= line.size()) {
+        return false;
+    }
+    if (line[p] == '\'' || line[p] == '"') {
+        std::size_t close = line.find(line[p], p + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        wait.word.assign(line.substr(p + 1, close - p - 1));
+        p = close + 1;
+    } else if (may_begin_heredoc_word(line[p])) {
+        for (; p < line.size() && !ends_heredoc_word(line[p]); ++p) {
+            if (line[p] != '\\' && line[p] != '\'' && line[p] != '"') {
+                wait.word.push_back(line[p]);
+            }
+        }
+    } else {
+        return false;
+    }
+    c.mark(p - c.at, literal_byte);
+    c.state.heredocs.push_back(std::move(wait));
+    return true;
+}
+
+void region_reader::end_line(cursor& c, line_reading& reading) const {
+    reading.ends_in_code = !c.line_comment;
+    reading.switch_sign = c.switch_sign;
+    reading.code_end = c.code_end;
+    reading.plain = !c.masked;
+    if (c.state.open < 0) {
+        return;
+    }
+    const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
+    reading.ends_in_code = false;
+    if (entry.kind == region_kind::block_comment) {
+        reading.opens_comment = true;
+    } else if (entry.lines || c.escaped_end) {
+        reading.ends_in_literal = true;
+    } else {
+        // A literal that may not run over lines ends with its line.
+        c.state.open = -1;
+    }
+}
+
+}  // namespace pralo

@@ -1,0 +1,80 @@
+// One reading of a line into code, literals and comments, with the state that carries from
+// line to line. Every pass of the line works on the mask it gives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/first_bytes.h"
+#include "rules/region_rules.h"
+
+namespace pralo {
+
+// Bytes of the mask that stand for a literal's or a comment's bytes; the token scan takes
+// them for white space, so no token is found there.
+inline constexpr char literal_byte = '\x01';
+inline constexpr char comment_byte = '\x02';
+
+// How a line begins: in code, or inside what an earlier line left open.
+enum class line_start : std::uint8_t { code, literal, comment, verbatim, heredoc };
+
+struct heredoc_wait {
+    std::string word;
+    bool strip_tabs = false;
+};
+
+struct region_state {
+    int open = -1;  // index of the literal or block comment that goes on, or -1
+    int depth = 0;  // nesting depth of an open comment that nests
+    bool verbatim = false;
+    std::vector<heredoc_wait> heredocs;  // bodies still to come, the current one first
+};
+
+// What a reading found about a line beside its mask.
+struct line_reading {
+    line_start start = line_start::code;
+    bool ends_in_code = true;      // no line comment at its end, nothing left open
+    bool opens_comment = false;    // a block comment goes on to the next line
+    bool ends_in_literal = false;  // a literal goes on to the next line
+    char switch_sign = 0;          // '+' or '-' of the last switch comment the line opens
+    std::size_t code_end = 0;      // the end of the line's last stretch of code
+    bool plain = true;             // all code: the mask is left empty, the line stands for it
+};
+
+class region_reader {
+  public:
+    explicit region_reader(const region_rules& rules);
+
+    // Reads `line` from `state` on, which it leaves as the next line starts. `mask` gets
+    // the line with literal and comment bytes replaced, or is emptied when the line is all
+    // code. A source line may begin a verbatim
+    // line or a heredoc body; a piece cut from a line may not.
+    line_reading read(std::string_view line, region_state& state, std::string& mask,
+                      bool source_line = true) const;
+
+  private:
+    struct cursor;
+    bool starts_verbatim(std::string_view line) const;
+    bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
+    int opening_at(std::string_view line, std::size_t at) const;
+    std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
+    void read_code(cursor& c) const;
+    void note_switch(cursor& c) const;
+    void read_literal(cursor& c) const;
+    void read_block(cursor& c) const;
+    bool read_heredoc_start(cursor& c, const region_entry& entry) const;
+    void end_line(cursor& c, line_reading& reading) const;
+
+    const region_rules& rules_;
+    first_bytes open_starts_;
+    std::vector<const std::string*> verbatim_opens_;
+    // The bytes of open_starts_, each repeated over a word, when they are few enough to be
+    // looked for eight bytes at a time; a short list repeats its first entry.
+    std::array<std::uint64_t, 4> start_words_{};
+    bool word_search_ = false;
+};
+
+}  // namespace pralo

@@ -1,0 +1,118 @@
+#include "engine/region_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace pralo {
+namespace {
+
+// The masks of the lines read one after the other, literal bytes shown as '_' and comment
+// bytes as '%', so that a case reads as the line it is.
+std::vector<std::string> masks_of(const std::string& regions, const std::vector<std::string>& lines,
+                                  std::vector<line_start>* starts = nullptr) {
+    format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
+    region_reader reader(rules.regions);
+    region_state state;
+    std::vector<std::string> masks;
+    for (const std::string& line : lines) {
+        std::string mask;
+        line_reading reading = reader.read(line, state, mask);
+        if (reading.plain) {
+            EXPECT_EQ(mask, "") << line;
+            mask = line;
+        }
+        if (starts != nullptr) {
+            starts->push_back(reading.start);
+        }
+        for (char& c : mask) {
+            c = c == literal_byte ? '_' : c == comment_byte ? '%' : c;
+        }
+        masks.push_back(mask);
+    }
+    return masks;
+}
+
+const std::string c_regions =
+    "STRING \" \" ESCAPE \\\nSTRING ' ' ESCAPE \\\nLINE //\nBLOCK /* */\nVERBATIM #\n";
+
+TEST(region_reader, finds_c_literals_and_comments_outside_each_other) {
+    struct case_line {
+        std::string line;
+        std::string mask;
+    };
+    const case_line cases[] = {
+        {"a = \"{\"; b", "a = ___; b"},         {"s = \"x\\\"y\" + z", "s = ______ + z"},
+        {"c = '\\''; d", "c = ____; d"},        {"e = \"/* {\"; f", "e = ______; f"},
+        {"g /* \"x\" */ h", "g %%%%%%%%% h"},   {"i // it's { j", "i %%%%%%%%%%%"},
+        {"k = \"// no\"; l", "k = _______; l"}, {"m = 'it; n", "m = ______"},
+    };
+    for (const case_line& c : cases) {
+        EXPECT_EQ(masks_of(c_regions, {c.line}), std::vector<std::string>{c.mask}) << c.line;
+    }
+}
+
+TEST(region_reader, carries_comments_and_continued_literals_to_the_next_lines) {
+    std::vector<line_start> starts;
+    EXPECT_EQ(masks_of(c_regions,
+                       {"x { /* one", " two { ", "three */ y", "s = \"a\\", "b\" t", "u 'v", "w"},
+                       &starts),
+              (std::vector<std::string>{"x { %%%%%%", "%%%%%%%", "%%%%%%%% y", "s = ___", "__ t",
+                                        "u __", "w"}));
+    EXPECT_EQ(starts,
+              (std::vector<line_start>{line_start::code, line_start::comment, line_start::comment,
+                                       line_start::code, line_start::literal, line_start::code,
+                                       line_start::code}));
+}
+
+TEST(region_reader, nests_comments_that_nest_and_doubles_quotes_that_double) {
+    EXPECT_EQ(masks_of("BLOCK (* *) NESTS\nSTRING ' ' DOUBLED\n",
+                       {"a (* b (* c *) d", "e *) f 'it''s' g ''''"}),
+              (std::vector<std::string>{"a %%%%%%%%%%%%%%", "%%%% f _______ g ____"}));
+    EXPECT_EQ(masks_of("BLOCK (* *)\n", {"a (* b (* c *) d"}),
+              std::vector<std::string>{"a %%%%%%%%%%%% d"});
+}
+
+TEST(region_reader, copies_verbatim_lines_with_their_continuations) {
+    std::vector<line_start> starts;
+    masks_of(c_regions, {"  # define A { \\", "  x; \\", "  }", "#if 1 /* open", "*/ {"}, &starts);
+    EXPECT_EQ(starts, (std::vector<line_start>{line_start::verbatim, line_start::verbatim,
+                                               line_start::verbatim, line_start::verbatim,
+                                               line_start::comment}));
+    std::vector<line_start> inside;
+    masks_of(c_regions, {"/* a", "# not a directive */"}, &inside);
+    EXPECT_EQ(inside[1], line_start::comment);
+}
+
+const std::string shell_regions =
+    "STRING \" \" ESCAPE \\ LINES\nSTRING ' ' LINES\nLINE # WORD\nHEREDOC <<\nESCAPE \\\n";
+
+TEST(region_reader, opens_a_word_comment_only_where_a_word_begins) {
+    EXPECT_EQ(masks_of(shell_regions, {"echo $# ${#x} a#b # then", "x;# c", "it\\'s 'a"}),
+              (std::vector<std::string>{"echo $# ${#x} a#b %%%%%%", "x;%%%", "it\\'s __"}));
+}
+
+TEST(region_reader, reads_heredoc_bodies_up_to_their_word) {
+    std::vector<line_start> starts;
+    EXPECT_EQ(masks_of(shell_regions,
+                       {"cat <<EOF; cat <<-'END' # c", "if", "EOF", "\tfi", "\tEND",
+                        "a <<< b $((1 << 2))"},
+                       &starts),
+              (std::vector<std::string>{"cat _____; cat ________ %%%", "__", "___", "___", "____",
+                                        "a <<< b $((1 << 2))"}));
+    EXPECT_EQ(starts, (std::vector<line_start>{line_start::code, line_start::heredoc,
+                                               line_start::heredoc, line_start::heredoc,
+                                               line_start::heredoc, line_start::code}));
+}
+
+TEST(region_reader, prefers_the_longest_open_token) {
+    EXPECT_EQ(masks_of("LINE --\nBLOCK --[[ ]]\nSTRING [[ ]] LINES\n",
+                       {"a --[[ b", "c ]] d -- e", "f [[ g", "]] h"}),
+              (std::vector<std::string>{"a %%%%%%", "%%%% d %%%%", "f ____", "__ h"}));
+}
+
+}  // namespace
+}  // namespace pralo

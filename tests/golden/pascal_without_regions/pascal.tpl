@@ -1,0 +1,106 @@
+# Pascal: Turbo Pascal, Free Pascal and Delphi style units and programs.
+#
+# This template only re-indents, by the begin ... end blocks and their
+# kin. It never splits or joins a line: the engine cannot see where a //
+# comment ends, so a break there would turn comment text into code.
+# Declarations under var, const and type stay at the level of their
+# keyword, and a single statement on the line after "then" or "do" is not
+# indented: the engine has no rule that ends such an indentation again.
+#
+# Switch comments: a line holding {pralo-} keeps the lines after it as they
+# are, up to a line holding {pralo+}. (Any comment that begins with "{-",
+# "(*-" or "//-" switches formatting off as well; "+" switches it on.)
+
+DELIMITERS:
+# The pralo pair must stay one token, so it comes before "{" and "(".
+{pralo
+# Comment tokens, longest first.
+(* { //
+# Quotes must be tokens of their own so that words inside strings are
+# skipped; Pascal doubles a quote inside a string, which toggles twice.
+'
+# ":=" before ":"; "." so that "end." is found as "end".
+:= : ; , . ( ) [ ]
+
+COMMENTS:
+# The header block and the switch comments.
+{pralo }
+# Each real comment is listed with its own open token as its close token:
+# the engine then never thinks a comment is left open, so it never adds a
+# close token to a line holding "{" or "(*" inside a string. Keywords after
+# the open token on its line are skipped; a second "{" or "(*" on the line
+# ends the skipping.
+{ {
+(* (*
+# A // comment has no close token. "/" is found on every line that holds
+# "//", so nothing is added either; keywords after it are skipped up to a
+# lone "/", which in a line comment is rare.
+// /
+
+BLOCKS:
+# Every block token moves the lines after it; a closing token that begins
+# its line moves its own line too, through the < code under KEYWORDS.
+begin 2 end 2
+repeat 2 until 2
+case 2 end 2
+record 2 end 2
+try 2 end 2
+
+KEYWORDS:
+# Block tokens act only when they are keywords too. Pascal ignores case,
+# the engine does not: the usual spellings are listed.
+begin
+Begin
+BEGIN
+end 1 <
+End 1 <
+END 1 <
+repeat
+Repeat
+REPEAT
+until 1 <
+Until 1 <
+UNTIL 1 <
+case
+Case
+CASE
+record
+Record
+RECORD
+try
+Try
+TRY
+# The handler parts of a try block stand at the level of its try.
+except 1 <
+Except 1 <
+EXCEPT 1 <
+finally 1 <
+Finally 1 <
+FINALLY 1 <
+# Sections and routines begin at the left margin: this also mends the
+# indentation after a stray block token in a comment that spans lines.
+program 1 RS
+Program 1 RS
+PROGRAM 1 RS
+unit 1 RS
+Unit 1 RS
+UNIT 1 RS
+interface 1 RS
+Interface 1 RS
+INTERFACE 1 RS
+implementation 1 RS
+Implementation 1 RS
+IMPLEMENTATION 1 RS
+uses 1 RS
+Uses 1 RS
+USES 1 RS
+procedure 1 RS
+Procedure 1 RS
+PROCEDURE 1 RS
+function 1 RS
+Function 1 RS
+FUNCTION 1 RS
+
+GENERAL:
+# Two columns for each level, as most Pascal code has it.
+AI 2
