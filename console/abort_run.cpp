@@ -6,6 +6,7 @@
 
 #include "console/console_session.h"
 #include "console/screen.h"
+#include "files/temporary_cleanup.h"
 
 namespace pralo {
 
@@ -32,6 +33,8 @@ void abort_run(int code) {
     if (status == exit_normal) {
         std::exit(exit_normal);
     }
+    // An abnormal end runs no destructors, so no temporary file may be left to one.
+    remove_temporary_files();
     static const char notice[] = "\nAbnormal program termination\n";
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, notice, sizeof notice - 1);
     std::_Exit(exit_abnormal);

@@ -1,9 +1,9 @@
 // What the form and the utilities work with: the screen, the keys and the files.
 #pragma once
 
-#include "console/file_services.h"
 #include "console/keyboard.h"
 #include "console/screen_model.h"
+#include "files/file_services.h"
 
 namespace pralo {
 

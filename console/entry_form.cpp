@@ -254,6 +254,11 @@ void show_field(screen_model& screen, const field_texts& fields, int row, field_
     put_cursor_at_end(screen, fields, advance == field_advance::next ? next_row(row) : row);
 }
 
+pending_file* form_results::pending_output() const {
+    // A temporary output is always made as a pending file.
+    return temporary_output == temporary ? static_cast<pending_file*>(output_file.get()) : nullptr;
+}
+
 form_end entry_form(console_context& console, field_texts& fields, form_results& results,
                     const std::string& names_path) {
     return form(console, fields, results).run(names_path);

@@ -7,8 +7,8 @@
 
 #include "console/console_context.h"
 #include "console/field_texts.h"
-#include "console/file_services.h"
-#include "console/form_numbers.h"
+#include "files/file_services.h"
+#include "rules/form_numbers.h"
 
 namespace pralo {
 
@@ -32,6 +32,9 @@ struct form_results {
     std::int32_t start_line = 0;
     std::int32_t stop_line = 0;
     std::int16_t start_indent = 0;
+
+    // The new file of a run that formats its source in place, none for a named output.
+    pending_file* pending_output() const;
 };
 
 enum class form_end {

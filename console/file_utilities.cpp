@@ -16,6 +16,7 @@ constexpr std::size_t rows_per_page = 7;
 // A longer message fills the area's row and scrolls it once more.
 constexpr std::size_t widest_row = 75;
 constexpr std::size_t widest_piece = 131;
+constexpr std::size_t tab_width = 8;
 
 void say(console_context& console, const std::string& text,
          std::int16_t foreground = colour::bright_white) {
@@ -49,8 +50,23 @@ bool copy_content(byte_source& from, writable_file& to) {
     }
 }
 
-// The pieces of a text file as a line-by-line reader gives them: up to the next line end,
-// at most widest_piece characters.
+// A TAB takes the blanks up to the next multiple of tab_width columns, as it does in an
+// editor; the screen would show the control character itself as '?'.
+std::string tabs_expanded(const std::string& line) {
+    std::string shown;
+    shown.reserve(line.size());
+    for (char c : line) {
+        if (c == '\t') {
+            shown.append(tab_width - shown.size() % tab_width, ' ');
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+// The pieces of a text file as a line-by-line reader gives them, TABs expanded: up to the
+// next line end, at most widest_piece characters.
 class piece_reader {
   public:
     explicit piece_reader(byte_source& source) : lines_(source) {}
@@ -59,7 +75,7 @@ class piece_reader {
             if (!lines_.read_raw_line()) {
                 return false;
             }
-            rest_ = lines_.raw_line();
+            rest_ = tabs_expanded(lines_.raw_line());
         }
         piece = rest_.substr(0, widest_piece);
         rest_.erase(0, piece.size());
@@ -78,12 +94,13 @@ void show_pieces(console_context& console, byte_source& file) {
         say(console, piece);
         if (count % rows_per_page == 0) {
             say(console, "Press any key to continue or <ESC> to quit ...");
-            if (wait_key(console) == key::escape) {
+            bool stop = wait_key(console) == key::escape;
+            // An empty message would neither write nor scroll with wrapping off: the prompt
+            // would stay, or the next piece would be written over it.
+            say(console, std::string(message_area.right - message_area.left + 1, ' '));
+            if (stop) {
                 return;
             }
-            // An empty message would neither write nor scroll with wrapping off, and the
-            // next piece would be written over the prompt.
-            say(console, std::string(message_area.right - message_area.left + 1, ' '));
         }
     }
 }
@@ -189,7 +206,7 @@ void delete_file(console_context& console) {
         say(console, "Can not find file!");
         return;
     }
-    if (!console.files.remove(name)) {
+    if (console.files.remove(name) != 0) {
         say(console, "Could not delete file!");
     }
 }

@@ -19,6 +19,20 @@ namespace pralo {
 
 namespace {
 
+constexpr int escape_delay_ms = 25;
+
+int input_timeout(input_wait wait) {
+    switch (wait) {
+        case input_wait::yes:
+            return -1;
+        case input_wait::escape_delay:
+            return escape_delay_ms;
+        case input_wait::no:
+            break;
+    }
+    return 0;
+}
+
 // What a fatal signal needs to give the terminal back, prepared while it is safe to do so.
 struct restore_state {
     bool active = false;
@@ -145,7 +159,7 @@ terminal_input function_key(wint_t code) {
         case KEY_RESIZE:
             return terminal_input{input_kind::resize, 0, -1};
         default:
-            return terminal_input{};
+            return terminal_input{input_kind::unmapped, 0, -1};
     }
 }
 
@@ -155,7 +169,7 @@ terminal_input character_key(wint_t code) {
     }
     // Characters beyond one byte have no key code of their own.
     if (code > 255) {
-        return terminal_input{};
+        return terminal_input{input_kind::unmapped, 0, -1};
     }
     return key_input(static_cast<int>(code));
 }
@@ -179,7 +193,7 @@ std::variant<std::unique_ptr<ncurses_terminal>, std::string> ncurses_terminal::o
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(escape_delay_ms);
     if (has_colors()) {
         start_color();
     }
@@ -252,7 +266,7 @@ void ncurses_terminal::draw(const screen_model& screen, redraw extent) {
 }
 
 terminal_input ncurses_terminal::read_input(input_wait wait) {
-    timeout(wait == input_wait::yes ? -1 : 0);
+    timeout(input_timeout(wait));
     for (;;) {
         wint_t code = 0;
         int kind = get_wch(&code);
@@ -262,7 +276,7 @@ terminal_input ncurses_terminal::read_input(input_wait wait) {
         if (kind == OK) {
             return character_key(code);
         }
-        if (wait == input_wait::no) {
+        if (wait != input_wait::yes) {
             return terminal_input{};
         }
         if (errno != EINTR) {

@@ -1,6 +1,9 @@
 #include "console/output_file.h"
 
+#include <cerrno>
+
 #include "console/screen.h"
+#include "files/paths.h"
 
 namespace pralo {
 
@@ -10,28 +13,24 @@ void say(console_context& console, const std::string& text) {
     message_line(console.screen, text, colour::black, colour::bright_white);
 }
 
-std::string directory_of(const std::string& name) {
-    std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
+// The file has no name until it takes the source's place, or until a failure keeps it under
+// the temporary name that `output_name` holds; so no run can leave it behind.
 std::unique_ptr<writable_file> open_temporary(console_context& console, std::string& output_name,
                                               std::int16_t& temporary_output,
                                               const std::string& source_name) {
-    std::string prefix = directory_of(source_name) + temporary_mark + "pralo";
-    std::string name;
-    create_result created = create_unique(console.files, prefix, ".tmp", name);
-    if (!created.file && created.name_taken) {
+    std::unique_ptr<pending_file> created;
+    int error = console.files.create_pending(directory_of(source_name), created);
+    if (error == EEXIST) {
         say(console, "Unable to create unique temporary name.");
         temporary_output = no_temporary_name;
         return nullptr;
     }
     temporary_output = temporary;
-    output_name = name;
-    if (!created.file) {
+    output_name = temporary_name(source_name);
+    if (error != 0) {
         say(console, "Unable to open output file " + output_name + " !!");
     }
-    return std::move(created.file);
+    return created;
 }
 
 bool overwrite_allowed(console_context& console, const std::string& name) {

@@ -1,6 +1,8 @@
 #include "console/saved_names.h"
 
 #include "console/output_file.h"
+#include "files/disk_files.h"
+#include "files/replace_file.h"
 #include "rules/scan.h"
 #include "rules/text_reader.h"
 
@@ -29,19 +31,12 @@ std::string saved_text(const field_texts& fields) {
     return text;
 }
 
+// Through a new file and one rename: a failure never leaves half a list. A link is written
+// through, and the file keeps its permission bits.
 bool write_whole(file_services& files, const std::string& path, const std::string& text) {
-    std::string new_name;
-    create_result created = create_unique(files, path + ".", ".new", new_name);
-    if (!created.file) {
-        return false;
-    }
-    bool written = created.file->write(text);
-    bool closed = created.file->close();
-    if (written && closed && files.replace(new_name, path)) {
-        return true;
-    }
-    files.remove(new_name);
-    return false;
+    replace_outcome outcome =
+        write_file(files, path, [&](output_sink& out) { return out.write(text); });
+    return (outcome.replaced || outcome.unchanged) && outcome.error.empty();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/field_texts.h"
-#include "console/file_services.h"
+#include "files/file_services.h"
 #include "rules/message_sink.h"
 
 namespace pralo {

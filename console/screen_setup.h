@@ -11,7 +11,8 @@
 
 namespace pralo {
 
-constexpr const char* title_line = "PRALO - Programmable Rule-driven Layout Organizer  Version 1.1";
+constexpr const char* title_line =
+    "PRALO - Programmable Rule-driven Layout Organizer  Version " PRALO_VERSION;
 constexpr const char* maker_line = "Written by the PRALO team";
 constexpr const char* progress_line =
     "Percent Completed:    0       Elapsed Time:     0 Seconds     <^Q> = Abort ";

@@ -6,8 +6,16 @@
 
 namespace pralo {
 
-void scripted_terminal::press_extended(int scan_code) {
-    script_.push_back(terminal_input{input_kind::key, key::extended, scan_code});
+void scripted_terminal::press(int code, arrival when) {
+    add(terminal_input{input_kind::key, code, -1}, when);
+}
+
+void scripted_terminal::press_extended(int scan_code, arrival when) {
+    add(terminal_input{input_kind::key, key::extended, scan_code}, when);
+}
+
+void scripted_terminal::press_unmapped(arrival when) {
+    add(terminal_input{input_kind::unmapped, 0, -1}, when);
 }
 
 void scripted_terminal::type(std::string_view text) {
@@ -16,8 +24,16 @@ void scripted_terminal::type(std::string_view text) {
     }
 }
 
-void scripted_terminal::resize(video_config config) {
-    script_.push_back(terminal_input{input_kind::resize, 0, -1});
+void scripted_terminal::send(std::string_view sequence) {
+    arrival when = arrival::apart;
+    for (char c : sequence) {
+        press(static_cast<unsigned char>(c), when);
+        when = arrival::with_previous;
+    }
+}
+
+void scripted_terminal::resize(video_config config, arrival when) {
+    add(terminal_input{input_kind::resize, 0, -1}, when);
     sizes_.push_back(config);
 }
 
@@ -41,7 +57,10 @@ terminal_input scripted_terminal::read_input(input_wait wait) {
         }
         return terminal_input{};
     }
-    terminal_input input = script_.front();
+    if (wait == input_wait::escape_delay && script_.front().when == arrival::apart) {
+        return terminal_input{};
+    }
+    terminal_input input = script_.front().input;
     script_.pop_front();
     if (input.kind == input_kind::resize) {
         config_ = sizes_.front();

@@ -11,7 +11,9 @@ struct video_config {
     int colours = 16;
 };
 
-enum class input_kind { none, key, resize };
+// `unmapped` is a key the program has no code for: it is thrown away, but it still counts as
+// a key that follows an ESC.
+enum class input_kind { none, key, resize, unmapped };
 
 // One key as 1 or 2 codes (0 and a scan code for a function or cursor key), or a resize.
 struct terminal_input {
@@ -20,7 +22,8 @@ struct terminal_input {
     int scan_code = -1;
 };
 
-enum class input_wait { no, yes };
+// `escape_delay`: wait as long as the keys of one escape sequence may lie apart.
+enum class input_wait { no, yes, escape_delay };
 enum class redraw { changes, whole };
 
 class terminal {

@@ -43,13 +43,80 @@ bool terminal_keyboard::key_waiting() {
     return !waiting_.empty();
 }
 
+namespace {
+
+bool is_key(const terminal_input& input, int code) {
+    return input.kind == input_kind::key && input.code == code && input.scan_code < 0;
+}
+
+// The bytes between the introducer of a control sequence and its final byte.
+bool is_sequence_interior(const terminal_input& input) {
+    return input.kind == input_kind::key && input.scan_code < 0 && input.code >= 0x20 &&
+           input.code <= 0x3F;
+}
+
+bool is_sequence_final(const terminal_input& input) {
+    return input.kind == input_kind::key && input.scan_code < 0 && input.code >= 0x40 &&
+           input.code <= 0x7E;
+}
+
+}  // namespace
+
 void terminal_keyboard::take(const terminal_input& input) {
-    if (input.kind == input_kind::resize) {
+    if (is_key(input, key::escape)) {
+        take_escape();
+    } else if (input.kind == input_kind::resize) {
         whole_redraw_ = true;
     } else if (input.kind == input_kind::key) {
         waiting_.push_back(input.code);
         if (input.scan_code >= 0) {
             waiting_.push_back(input.scan_code);
+        }
+    }
+}
+
+void terminal_keyboard::take_escape() {
+    terminal_input next = next_in_sequence();
+    if (next.kind == input_kind::none) {
+        waiting_.push_back(key::escape);
+    } else {
+        skip_sequence(next);
+    }
+}
+
+terminal_input terminal_keyboard::next_in_sequence() {
+    for (;;) {
+        terminal_input next = display_.read_input(input_wait::escape_delay);
+        if (next.kind != input_kind::resize) {
+            return next;
+        }
+        whole_redraw_ = true;
+    }
+}
+
+// `first` is the key after the ESC: ESC [ opens a control sequence, ESC O one more key, and
+// ESC ESC a sequence of its own after the first ESC (Alt and a cursor key in some terminals).
+void terminal_keyboard::skip_sequence(const terminal_input& first) {
+    if (is_key(first, '[')) {
+        skip_control_sequence();
+    } else if (is_key(first, 'O') || is_key(first, key::escape)) {
+        terminal_input next = next_in_sequence();
+        if (is_key(first, key::escape) && next.kind != input_kind::none) {
+            skip_sequence(next);
+        }
+    }
+}
+
+void terminal_keyboard::skip_control_sequence() {
+    for (;;) {
+        terminal_input next = next_in_sequence();
+        if (next.kind == input_kind::none || is_sequence_final(next)) {
+            return;
+        }
+        if (!is_sequence_interior(next)) {
+            // The sequence was cut short: what came instead is a key of its own.
+            take(next);
+            return;
         }
     }
 }

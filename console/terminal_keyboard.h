@@ -26,7 +26,9 @@ class terminal_keyboard : public keyboard {
     terminal_keyboard(terminal& display, const screen_model& screen,
                       clock_function clock = coarse_clock_now);
 
-    // Draws the screen first, so that the user sees what the program waits on.
+    // Draws the screen first, so that the user sees what the program waits on. ESC comes only
+    // from a lone ESC: one that a key follows within the escape delay begins a sequence (an
+    // Alt key, or a key the terminal library does not know), which is thrown away as a whole.
     int get_key() override;
     // Never draws, and asks the terminal at most once per key_check_interval: it is called
     // once per formatted line.
@@ -41,6 +43,11 @@ class terminal_keyboard : public keyboard {
 
   private:
     void take(const terminal_input& input);
+    void take_escape();
+    // The next key within the escape delay; a resize meanwhile is noted, not returned.
+    terminal_input next_in_sequence();
+    void skip_sequence(const terminal_input& first);
+    void skip_control_sequence();
 
     terminal& display_;
     const screen_model& screen_;

@@ -6,14 +6,19 @@
 
 #include "driver/fmt_options.h"
 #include "engine/engine.h"
+#include "files/file_services.h"
 #include "rules/rules.h"
 
 namespace pralo {
 
+// One file's formatting: each file has a job of its own, since its template may differ.
 struct fmt_job {
     const format_rules& rules;
     const fmt_options& options;
-    run_settings settings;  // the range and indent; names are filled per file
+    run_settings settings;  // all but the source's name and time, which are filled in per file
+    file_services& files;
+    // What the run has to tell besides errors, gathered while it formats.
+    mutable std::vector<std::string> notices;
 };
 
 struct fmt_file_result {

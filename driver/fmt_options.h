@@ -6,24 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "rules/style_settings.h"
+
 namespace pralo {
 
 struct fmt_options {
-    std::string template_path;
+    std::string template_path;       // a template file, or the name of a shipped template
     std::vector<std::string> files;  // empty: standard input
     std::string output_path;
+    std::string stdin_filename;     // the name standard input is formatted as
+    std::string print_config_file;  // --print-config FILE
     bool in_place = false;
     bool backup = false;
-    bool no_header = false;
+    std::optional<bool> header;  // --header or --no-header, whichever came last
+    // Set from the above once parsed: the classic output has the header block unless told
+    // otherwise, the plain one only when asked.
+    bool no_header = true;
+    bool classic = false;
     bool check = false;
     bool diff = false;
     bool print_rules = false;
+    bool lint = false;
+    bool quiet = false;
     bool help = false;
     bool version = false;
-    std::string start_text = "1";
-    std::string stop_text = "9999";
+    std::string start_text;  // empty: not given
+    std::string stop_text;   // empty: not given
     std::string indent_text = "0";
-    unsigned jobs = 0;  // 0: one per core
+    unsigned jobs = 0;      // 0: one per core
+    style_overrides style;  // --indent-size, --brackets, --case-labels
 };
 
 struct fmt_usage_error {

@@ -1,11 +1,11 @@
 #include "driver/interactive_run.h"
 
-#include <sys/stat.h>
-
 #include "console/screen.h"
 #include "driver/replace_source.h"
 #include "driver/screen_run_console.h"
+#include "driver/system_clock.h"
 #include "engine/run.h"
+#include "files/paths.h"
 #include "rules/template_file.h"
 
 namespace pralo {
@@ -22,12 +22,12 @@ struct source_status {
 };
 
 // A failure to read the status is not reported: the figures then start from nothing.
-source_status status_of(const std::string& name, run_clock& clock) {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0) {
+source_status status_of(const std::string& name, file_services& files, run_clock& clock) {
+    file_status status;
+    if (files.status(name, status, follow_links::yes) != 0) {
         return {0, clock.time_text()};
     }
-    return {static_cast<std::uint64_t>(status.st_size), calendar_text(status.st_mtime)};
+    return {status.size, calendar_text(static_cast<std::time_t>(status.modified))};
 }
 
 bool read_rules(run_files& files, format_rules& rules, screen_model& screen) {
@@ -45,6 +45,10 @@ bool read_rules(run_files& files, format_rules& rules, screen_model& screen) {
     return true;
 }
 
+std::string reason_text(int error) {
+    return error != 0 ? ": " + system_reason(error) : std::string();
+}
+
 run_end finish(const run_request& request, run_files& files, run_context& context,
                run_result result) {
     bool closed = files.close_output();
@@ -54,20 +58,20 @@ run_end finish(const run_request& request, run_files& files, run_context& contex
     if (result == run_result::read_failed) {
         show(context.screen, "Can not read source file: " + request.source_name);
     } else if (result == run_result::write_failed || !closed) {
-        show(context.screen, "Can not write output file: " + request.output_name);
+        show(context.screen, "Can not write output file: " + request.output_name +
+                                 reason_text(files.output.error()));
     }
     if (result != run_result::done || !closed) {
-        if (request.temporary_output) {
-            files.discard_output();
+        if (context.in_place) {
             show(context.screen, "The source file is unchanged");
         }
         return run_end::failed;
     }
-    if (!request.temporary_output) {
+    if (!context.in_place) {
         return run_end::normal;
     }
-    replacement_outcome outcome =
-        replace_source(request.source_name, request.output_name, context.files);
+    replacement_outcome outcome = replace_source(context.files, context.in_place->source,
+                                                 context.in_place->formatted, request.output_name);
     for (const std::string& text : outcome.messages) {
         show(context.screen, text);
     }
@@ -77,7 +81,7 @@ run_end finish(const run_request& request, run_files& files, run_context& contex
 }  // namespace
 
 run_end interactive_run(const run_request& request, run_files& files, run_context& context) {
-    source_status status = status_of(request.source_name, context.clock);
+    source_status status = status_of(request.source_name, context.files, context.clock);
     show(context.screen, "Processing configuration data ...");
     format_rules rules;
     if (!read_rules(files, rules, context.screen)) {

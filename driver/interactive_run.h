@@ -7,10 +7,11 @@
 
 #include "console/keyboard.h"
 #include "console/screen_model.h"
-#include "driver/replacement_files.h"
 #include "driver/screen_run_console.h"
 #include "engine/output.h"
 #include "engine/run_clock.h"
+#include "files/file_services.h"
+#include "files/replace_file.h"
 #include "rules/text_reader.h"
 
 namespace pralo {
@@ -20,7 +21,6 @@ struct run_request {
     std::string source_name;
     std::string template_name;
     std::string output_name;
-    bool temporary_output = false;
     std::int32_t start_line = 1;
     std::int32_t stop_line = 9999;
     std::int16_t start_indent = 0;
@@ -33,8 +33,12 @@ struct run_files {
     text_reader& template_text;
     output_sink& output;
     std::function<bool()> close_output;
-    // Removes a temporary output that must not take the source's place.
-    std::function<void()> discard_output;
+};
+
+// A run that formats its source in place: the checked source and the new text's file.
+struct in_place_run {
+    in_place_source& source;
+    pending_file& formatted;
 };
 
 // How the run ends: the code for abort_run.
@@ -45,7 +49,8 @@ struct run_context {
     keyboard& keys;
     display_refresh display;
     run_clock& clock;
-    replacement_files& files;
+    file_services& files;
+    in_place_run* in_place = nullptr;  // none for a run with a named output file
 };
 
 run_end interactive_run(const run_request& request, run_files& files, run_context& context);

@@ -5,6 +5,8 @@
 
 #include "console/console.h"
 #include "driver/pralo_program.h"
+#include "driver/system_clock.h"
+#include "files/files.h"
 
 int main(int argc, char** argv) {
     auto opened = pralo::ncurses_terminal::open();
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     }
     auto& display = *std::get<std::unique_ptr<pralo::ncurses_terminal>>(opened);
     pralo::console_session session(display);
+    // After the terminal's own handlers, so that a signal removes a temporary file first.
+    pralo::remove_temporary_files_on_signals();
 
     pralo::field_texts fields;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -25,10 +29,9 @@ int main(int argc, char** argv) {
     pralo::disk_files files;
     pralo::console_context console{session.screen, session.keyboard, files};
     pralo::system_clock clock;
-    pralo::system_replacement_files replacement;
     int code = pralo::form_and_run(console, fields, pralo::saved_names_file,
                                    {[&session] { return session.keyboard.refresh_due(); },
                                     [&session] { session.keyboard.refresh(); }},
-                                   clock, replacement);
+                                   clock);
     pralo::abort_run(code);
 }

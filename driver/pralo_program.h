@@ -10,6 +10,6 @@ namespace pralo {
 
 // Runs the form, then the formatting; gives the code for abort_run.
 int form_and_run(console_context& console, field_texts& fields, const std::string& names_path,
-                 display_refresh display, run_clock& clock, replacement_files& files);
+                 display_refresh display, run_clock& clock);
 
 }  // namespace pralo

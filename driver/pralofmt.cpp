@@ -10,84 +10,47 @@
 #include <optional>
 #include <thread>
 
-#include "console/form_numbers.h"
+#include "driver/fmt_config.h"
 #include "driver/fmt_file.h"
+#include "driver/fmt_lint.h"
+#include "driver/fmt_messages.h"
 #include "driver/fmt_options.h"
-#include "driver/template_loading.h"
+#include "driver/fmt_plan.h"
 #include "engine/engine.h"
+#include "files/descriptors.h"
+#include "files/disk_files.h"
+#include "files/paths.h"
 
 namespace pralo {
 
 namespace {
 
-constexpr const char* version_text = "pralofmt (PRALO) 1.1\n";
-
-void print_error(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
-
-class stderr_messages : public message_sink {
-  public:
-    explicit stderr_messages(std::string prefix) : prefix_(std::move(prefix)) {}
-    void message(std::string_view text) override {
-        std::fprintf(stderr, "%s%.*s\n", prefix_.c_str(), static_cast<int>(text.size()),
-                     text.data());
-    }
-
-  private:
-    std::string prefix_;
-};
-
-std::optional<int> load_rules(const fmt_options& options, format_rules& rules) {
-    stderr_messages messages("pralofmt: " + options.template_path + ": ");
-    auto failure = load_template_file(options.template_path, rules, messages);
-    if (!failure) {
-        return std::nullopt;
-    }
-    if (failure->what == template_failure::kind::cannot_open) {
-        print_error("pralofmt: cannot open template " + options.template_path + ": " +
-                    failure->messages.front());
-        return fmt_usage_or_file_error;
-    }
-    for (const std::string& text : failure->messages) {
-        messages.message(text);
-    }
-    return fmt_template_error;
-}
-
-std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
-    auto range = valid_line_range(options.start_text, options.stop_text);
-    if (!range) {
-        print_error(std::string("pralofmt: ") + invalid_range_message);
-        return fmt_usage_or_file_error;
-    }
-    auto indent = valid_start_indent(options.indent_text);
-    if (!indent) {
-        print_error(std::string("pralofmt: ") + indent_range_message);
-        return fmt_usage_or_file_error;
-    }
-    settings.start_line = range->start_line;
-    settings.stop_line = range->stop_line;
-    settings.start_indent = *indent;
-    return std::nullopt;
-}
+constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
 
 bool write_stdout(const std::string& text) {
     descriptor_sink out(STDOUT_FILENO);
     return text.empty() || out.write(text);
 }
 
+bool write_stdout_or_report(const std::string& text) {
+    descriptor_sink out(STDOUT_FILENO);
+    if (text.empty() || out.write(text)) {
+        return true;
+    }
+    print_error("pralofmt: cannot write to standard output: " + system_reason(out.error()));
+    return false;
+}
+
 // Files one after the other, their text streamed straight to standard output.
-int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
+int format_in_turn(const std::vector<file_plan>& plans) {
     int status = fmt_done;
     descriptor_sink out(STDOUT_FILENO);
-    for (const std::string& file : files) {
-        fmt_file_result result = format_file(job, file, &out);
+    for (const file_plan& plan : plans) {
+        fmt_file_result result = format_planned(plan, &out);
         for (const std::string& error : result.errors) {
             print_error(error);
         }
-        if (!write_stdout(result.output)) {
-            print_error("pralofmt: cannot write to standard output");
+        if (!write_stdout_or_report(result.output)) {
             return fmt_usage_or_file_error;
         }
         status = std::max(status, result.status);
@@ -96,14 +59,14 @@ int format_in_turn(const fmt_job& job, const std::vector<std::string>& files) {
 }
 
 // Files on several threads; each result is printed whole, in the order the files were given.
-int format_side_by_side(const fmt_job& job, const std::vector<std::string>& files, unsigned jobs) {
+int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
     std::vector<std::optional<fmt_file_result>> results(files.size());
     std::mutex mutex;
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < files.size();) {
-            fmt_file_result result = format_file(job, files[i], nullptr);
+            fmt_file_result result = format_planned(files[i], nullptr);
             std::lock_guard lock(mutex);
             results[i] = std::move(result);
             ready.notify_all();
@@ -126,8 +89,7 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
         for (const std::string& error : result.errors) {
             print_error(error);
         }
-        if (!output_failed && !write_stdout(result.output)) {
-            print_error("pralofmt: cannot write to standard output");
+        if (!output_failed && !write_stdout_or_report(result.output)) {
             output_failed = true;
         }
         status = std::max(status, result.status);
@@ -136,6 +98,71 @@ int format_side_by_side(const fmt_job& job, const std::vector<std::string>& file
         worker.join();
     }
     return output_failed ? fmt_usage_or_file_error : status;
+}
+
+int print_rules(const fmt_options& options, file_services& files) {
+    format_rules rules;
+    if (auto status =
+            load_rules(files, template_from_option(options.template_path), options, rules)) {
+        return *status;
+    }
+    return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;
+}
+
+int print_config(const fmt_options& options, file_services& files) {
+    config_lookup lookup = find_config(options.template_path, options.print_config_file);
+    if (!lookup.config) {
+        print_error("pralofmt: " + options.print_config_file + ": " + lookup.error);
+        return fmt_usage_or_file_error;
+    }
+    override_from_options(options.style, *lookup.config);
+    format_rules rules;
+    if (auto status = load_rules(files, lookup.config->template_file, options, rules)) {
+        return *status;
+    }
+    return write_stdout(describe_config(*lookup.config, rules.auto_indent))
+               ? fmt_done
+               : fmt_usage_or_file_error;
+}
+
+// Counts the template reader's own warnings as it shows them.
+class counted_messages : public message_sink {
+  public:
+    explicit counted_messages(message_sink& shown) : shown_(shown) {}
+    void message(std::string_view text) override {
+        ++count;
+        shown_.message(text);
+    }
+    int count = 0;
+
+  private:
+    message_sink& shown_;
+};
+
+// Exit status 0 when the template looks right, 1 with warnings, its reader's included.
+int lint(const fmt_options& options, file_services& files) {
+    std::string path = template_from_option(options.template_path);
+    format_rules rules;
+    stderr_messages shown("pralofmt: " + path + ": ");
+    counted_messages reader_warnings(shown);
+    if (auto failure = load_template_file(files, path, rules, reader_warnings)) {
+        return report_load_failure(path, *failure);
+    }
+    std::unique_ptr<byte_source> source = files.open_read(path);
+    std::optional<std::string> text = source ? read_whole(*source) : std::nullopt;
+    if (!text) {
+        print_error("pralofmt: cannot read template " + path);
+        return fmt_usage_or_file_error;
+    }
+    std::string report;
+    std::vector<lint_warning> warnings = lint_template(*text, rules);
+    for (const lint_warning& warning : warnings) {
+        report += path + ":" + std::to_string(warning.line_number) + ": " + warning.message + "\n";
+    }
+    if (!write_stdout(report)) {
+        return fmt_usage_or_file_error;
+    }
+    return warnings.empty() && reader_warnings.count == 0 ? fmt_done : fmt_changes_found;
 }
 
 unsigned job_count(const fmt_options& options) {
@@ -160,31 +187,30 @@ int run_pralofmt(const std::vector<std::string>& args) {
     if (options.version) {
         return write_stdout(version_text) ? fmt_done : fmt_usage_or_file_error;
     }
-    format_rules rules;
-    if (auto status = load_rules(options, rules)) {
-        return *status;
+    disk_files files;
+    if (options.lint) {
+        return lint(options, files);
     }
     if (options.print_rules) {
-        return write_stdout(describe_rules(rules)) ? fmt_done : fmt_usage_or_file_error;
+        return print_rules(options, files);
     }
-    fmt_job job{rules, options, {}};
-    if (auto status = settings_from(options, job.settings)) {
+    if (!options.print_config_file.empty()) {
+        return print_config(options, files);
+    }
+    run_settings settings;
+    if (auto status = settings_from(options, settings)) {
         return *status;
     }
-    bool header = !options.no_header && !options.check && !options.diff;
-    if (header && !rules.has_header_comment()) {
-        print_error("pralofmt: " + options.template_path + ": Comment delimiters not found");
-        return fmt_template_error;
-    }
-    std::vector<std::string> files = options.files;
-    if (files.empty()) {
-        files.push_back("-");
+    template_cache templates(options, files);
+    std::vector<file_plan> plans;
+    if (auto status = plan_files(options, settings, templates, files, plans)) {
+        return *status;
     }
     unsigned jobs = job_count(options);
-    if (jobs == 1 || files.size() == 1) {
-        return format_in_turn(job, files);
+    if (jobs == 1 || plans.size() == 1) {
+        return format_in_turn(plans);
     }
-    return format_side_by_side(job, files, jobs);
+    return format_side_by_side(plans, jobs);
 }
 
 }  // namespace pralo

@@ -13,7 +13,6 @@ namespace pralo {
 
 namespace {
 
-constexpr int progress_row = screen_run_console::progress_row;
 constexpr std::size_t figure_room = screen_run_console::figure_room;
 constexpr std::string_view elapsed_tail = " Seconds    <ESC> = Abort";
 

@@ -33,7 +33,7 @@ void formatter::emit_held_line(emission which) {
     }
     // Without a header the empty line of the start is left out, unless a join gave it text.
     if (write_held_line_ || !held_line.empty()) {
-        out_.write_line(held_line);
+        write_held_line();
     }
     write_held_line_ = true;
     if (which == emission::next) {
@@ -42,12 +42,26 @@ void formatter::emit_held_line(emission which) {
             held_mask_.swap(work_mask_);
             std::swap(held_, work_);
         }
+        held_end_kept_ = work_end_kept_;
     }
-    continuation_depth =
-        continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
+    if (follows_statements_) {
+        continuation_depth = next_continuation();
+    } else {
+        continuation_depth =
+            continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
+    }
     continuation_flag = false;
     current_indent = static_cast<std::int16_t>(current_indent + pending_indent);
     pending_indent = 0;
+}
+
+void formatter::write_held_line() {
+    std::string_view line = held_line;
+    if (trim_ends_ && !held_end_kept_) {
+        std::size_t end = line.find_last_not_of(' ');
+        line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+    }
+    out_.write_line(line);
 }
 
 }  // namespace pralo

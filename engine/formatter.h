@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
@@ -19,10 +20,15 @@ namespace pralo {
 // Whether the first emission, which writes the empty held line of the start, is written.
 enum class first_emission { written, left_out };
 
+// Whether a formatted line keeps the blanks the passes leave at its end (an empty line is one
+// blank then). Lines copied unformatted are written as read either way.
+enum class formatted_ends { as_built, trimmed };
+
 class formatter {
   public:
     formatter(const format_rules& rules, line_writer& out, run_console& console,
-              std::int16_t start_indent, first_emission first = first_emission::written);
+              std::int16_t start_indent, first_emission first = first_emission::written,
+              formatted_ends ends = formatted_ends::as_built);
 
     // Moves the next carried line into work_line, from its first non-blank character on;
     // false when both carry slots are empty.
@@ -95,14 +101,25 @@ class formatter {
     void insert_held_blanks(std::size_t at, std::size_t count);
     void place_region_comment();
     void shift_comment_interior();
+    void note_comment_open();
     std::size_t start_indentation();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
         line_start start = line_start::code;
         line_reading reading;
-        int origin = 0;  // the column where the line's text began in the source
+        int origin = 0;       // the column where the line's text began in the source
+        int open_after = -1;  // the region that goes on to the next line, or -1
     };
+
+    // Statement and bracket continuation, and labels one step in.
+    std::int16_t bracket_indentation() const;
+    void follow_statement(std::size_t indentation);
+    void note_brackets(std::string_view code, std::size_t indentation);
+    bool ends_statement(std::string_view code) const;
+    void enter_label(std::string_view token);
+    void leave_labels();
+    std::int16_t next_continuation() const;
 
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
@@ -111,6 +128,7 @@ class formatter {
     void break_before(std::uint16_t actions);
     void join_to_held_line();
     void echo_held_line();
+    void write_held_line();
 
     const format_rules& rules_;
     line_writer& out_;
@@ -137,7 +155,28 @@ class formatter {
     int carry_rest_origin_ = 0;
     // How far the lines inside a block comment move: as far as the comment's first line.
     int interior_shift_ = 0;
+    // The middle token of the block comment that goes on, and the output column of its open.
+    std::string_view interior_middle_;
+    int interior_open_column_ = 0;
+    // A bracket left open: where the lines inside it stand, and where its own line stood.
+    struct open_bracket {
+        int column;
+        int line_indentation;
+    };
+    std::vector<open_bracket> brackets_;
+    const bool follows_statements_;
+    // Bodies without braces that the statement under way is in, and whether it is wrapped.
+    std::int16_t body_depth_ = 0;
+    bool wrapped_ = false;
+    bool starts_block_ = false;  // the line's first token opens or closes a block
+    // The indentation of each level of labels one step in, innermost last.
+    std::vector<std::int16_t> label_levels_;
     bool write_held_line_ = true;
+    bool trim_ends_;
+    // Whether the line's end is written as it stands even with trim_ends_: so for a line
+    // copied unformatted, whose blanks are the source's own.
+    bool held_end_kept_ = false;
+    bool work_end_kept_ = false;
     bool echo_wanted_;
 };
 

@@ -5,7 +5,7 @@
 namespace pralo {
 
 formatter::formatter(const format_rules& rules, line_writer& out, run_console& console,
-                     std::int16_t start_indent, first_emission first)
+                     std::int16_t start_indent, first_emission first, formatted_ends ends)
     : current_indent(start_indent),
       rules_(rules),
       out_(out),
@@ -16,7 +16,9 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
       regions_(rules.regions),
+      follows_statements_(rules.style.continues_statements() || !rules.style.brackets.empty()),
       write_held_line_(first == first_emission::written),
+      trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
@@ -60,9 +62,14 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
 }
 
 void formatter::line_pass() {
+    bool formatted = formatted_mode();
+    work_end_kept_ = !formatted;
     if (regions_used_) {
+        // Blanks at the end of a copied line or of a literal that goes on are the text's own.
+        work_end_kept_ = work_end_kept_ || work_.reading.ends_in_literal ||
+                         (work_.start != line_start::code && work_.start != line_start::comment);
         region_line_pass();
-    } else if (formatted_mode()) {
+    } else if (formatted) {
         comment_pass();
         if (!leading_comment && !comment_open) {
             keyword_pass();

@@ -1,16 +1,8 @@
 #include "engine/output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
-#include "rules/text_reader.h"
-
 namespace pralo {
-
-bool descriptor_sink::write(std::string_view bytes) {
-    return write_all(descriptor_, bytes);
-}
 
 void line_writer::write_line(std::string_view line) {
     if (failed_) {

@@ -12,6 +12,8 @@ class output_sink {
     virtual ~output_sink() = default;
     // False when the bytes could not all be written.
     virtual bool write(std::string_view bytes) = 0;
+    // The system's reason for a failed write, 0 when there is none to give.
+    virtual int error() const { return 0; }
 };
 
 class string_sink : public output_sink {
@@ -21,16 +23,6 @@ class string_sink : public output_sink {
         return true;
     }
     std::string text;
-};
-
-// Writes to an open file descriptor; does not close it.
-class descriptor_sink : public output_sink {
-  public:
-    explicit descriptor_sink(int descriptor) : descriptor_(descriptor) {}
-    bool write(std::string_view bytes) override;
-
-  private:
-    int descriptor_;
 };
 
 enum class line_end { lf, crlf };

@@ -46,6 +46,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = raw_text.substr(start);
     work_.reading = regions_.read(text, region_state_, work_mask_);
+    work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     work_.origin = column_of(raw_text, start);
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
@@ -77,6 +78,7 @@ void formatter::start_region_line(std::string_view raw_text) {
 void formatter::read_carried_line(int origin) {
     region_state state;
     work_.reading = regions_.read(work_line, state, work_mask_, false);
+    work_.open_after = state.open;
     work_.start = line_start::code;
     work_.origin = origin;
 }
@@ -166,6 +168,10 @@ void formatter::place_region_comment() {
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
         int lead = held_.origin + interior_shift_;
+        if (!interior_middle_.empty() &&
+            std::string_view(held_line).starts_with(interior_middle_)) {
+            lead = interior_open_column_ + 1;
+        }
         if (held_line.empty()) {
             held_line.assign(1, ' ');
         } else {
@@ -176,7 +182,27 @@ void formatter::shift_comment_interior() {
     if (held_.reading.opens_comment && held_.start != line_start::comment) {
         bool moved = held_.start == line_start::code;
         interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
+        note_comment_open();
     }
+}
+
+// The open token is the start of the last run of comment bytes; the mask may lack the
+// indentation that the line has gained.
+void formatter::note_comment_open() {
+    interior_middle_ = {};
+    if (held_.open_after < 0 || held_.reading.plain) {
+        return;
+    }
+    interior_middle_ = rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].middle;
+    std::size_t end = held_mask_.find_last_of(comment_byte);
+    if (end == std::string::npos) {
+        interior_middle_ = {};
+        return;
+    }
+    std::size_t before = held_mask_.find_last_not_of(comment_byte, end);
+    std::size_t start = before == std::string::npos ? 0 : before + 1;
+    auto gained = static_cast<int>(held_line.size()) - static_cast<int>(held_mask_.size());
+    interior_open_column_ = static_cast<int>(start) + gained;
 }
 
 }  // namespace pralo

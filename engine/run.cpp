@@ -3,18 +3,36 @@
 #include <cstdio>
 
 #include "engine/formatter.h"
+#include "engine/indent_detection.h"
 
 namespace pralo {
 
 namespace {
 
+// A name written inside the header comment must not end it: each close token in it loses its
+// first byte to a stand-in that the token does not hold, so that no new one can form.
+std::string inside_comment(std::string name, const std::string& close) {
+    if (close.empty()) {
+        return name;
+    }
+    std::string_view candidates = "?_#~!%";
+    char stand_in =
+        candidates[std::min(candidates.find_first_not_of(close), candidates.size() - 1)];
+    for (std::size_t at = name.find(close); at != std::string::npos;
+         at = name.find(close, at + 1)) {
+        name[at] = stand_in;
+    }
+    return name;
+}
+
 void write_header(line_writer& out, const format_rules& rules, const run_settings& settings,
                   run_clock& clock) {
     const std::string& open = rules.comment_list[0];
     const std::string& close = rules.comment_list[1];
-    out.write_text(open + "\nFilename ............. : " + settings.source_name +
-                   "\nModification Time .... : " + settings.modification_time +
-                   " \nTemplate File ........ : " + settings.template_name + "\n");
+    out.write_text(
+        open + "\nFilename ............. : " + inside_comment(settings.source_name, close) +
+        "\nModification Time .... : " + settings.modification_time +
+        " \nTemplate File ........ : " + inside_comment(settings.template_name, close) + "\n");
     out.write_text("Format Time .......... : " + clock.time_text() + "\n" + close + "\n\n");
 }
 
@@ -36,6 +54,15 @@ run_report finish(line_writer& out, run_result result, double elapsed, std::int3
     return {result, elapsed, lines};
 }
 
+// The whole source, for the step to be found before the first line is formatted.
+bool read_all(text_reader& source, std::string& text) {
+    while (source.read_raw_line()) {
+        text.append(source.raw_text());
+        text.append(source.last_line_ended_crlf() ? "\r\n" : "\n");
+    }
+    return !source.failed();
+}
+
 }  // namespace
 
 run_report format_source(const format_rules& rules, text_reader& source, std::uint64_t source_size,
@@ -44,15 +71,33 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
     if (settings.header && !rules.has_header_comment()) {
         return {run_result::no_header_comment, 0.0, 0};
     }
+    if (rules.style.detect_indent) {
+        std::string text;
+        if (!read_all(source, text)) {
+            line_writer writer(out);
+            return finish(writer, run_result::read_failed, 0.0, 0);
+        }
+        format_rules detected = rules;
+        detected.style.detect_indent = false;
+        detected.auto_indent = detect_indent_step(rules, text).value_or(rules.auto_indent);
+        string_source buffered(std::move(text));
+        text_reader reader(buffered);
+        return format_source(detected, reader, source_size, out, settings, console, clock);
+    }
     line_writer writer(out);
     formatter lines(rules, writer, console, settings.start_indent,
-                    settings.header ? first_emission::written : first_emission::left_out);
+                    settings.header ? first_emission::written : first_emission::left_out,
+                    settings.ends);
     source.reset_bytes_read();
     double start_time = clock.now();
     // The first line is read before the header so that the header takes its line end.
     bool unread_line = source.read_raw_line();
-    writer.set_line_end(unread_line && source.last_line_ended_crlf() ? line_end::crlf
-                                                                     : line_end::lf);
+    if (settings.forced_line_end) {
+        writer.set_line_end(*settings.forced_line_end);
+    } else {
+        writer.set_line_end(unread_line && source.last_line_ended_crlf() ? line_end::crlf
+                                                                         : line_end::lf);
+    }
     if (settings.header) {
         write_header(writer, rules, settings, clock);
     }

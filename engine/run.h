@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/formatter.h"
 #include "engine/output.h"
 #include "engine/run_clock.h"
 #include "engine/run_console.h"
@@ -18,6 +20,9 @@ struct run_settings {
     std::int16_t start_indent = 0;
     // false: no header block, no empty first line and no summary line.
     bool header = true;
+    formatted_ends ends = formatted_ends::as_built;
+    // None: the line ends of the source's first line.
+    std::optional<line_end> forced_line_end;
     std::string source_name;
     std::string template_name;
     // The source's modification time as calendar_text() gives it.

@@ -59,7 +59,8 @@ std::optional<template_error> read_keyword_line(const std::string& line, int lin
         std::uint16_t bit = code_bit(upper_field);
         if (bit == 0) {
             return template_error{{"Invalid argument field: " + upper_field,
-                                   "Template file line number: " + std::to_string(line_number)}};
+                                   "Template file line number: " + std::to_string(line_number)},
+                                  line_number};
         }
         enter_code(entries.back(), bit);
     }

@@ -32,7 +32,11 @@ bool field_cutter::next(std::string_view& field) {
 }
 
 template_error error_at(std::string text, int line_number) {
-    return template_error{{std::move(text) + std::to_string(line_number)}};
+    return template_error{{std::move(text) + std::to_string(line_number)}, line_number};
+}
+
+template_error error_on_line(std::string text, int line_number) {
+    return template_error{{std::move(text)}, line_number};
 }
 
 template_error error_of(std::string text) {

@@ -57,7 +57,10 @@ class field_cutter {
     bool done_ = false;
 };
 
+// The message ends in the line number, and the error records it.
 template_error error_at(std::string text, int line_number);
+// The error records the line number; the message stays as it is.
+template_error error_on_line(std::string text, int line_number);
 template_error error_of(std::string text);
 
 }  // namespace pralo

@@ -58,13 +58,20 @@ std::optional<template_error> read_template(text_reader& reader, format_rules& r
                                             message_sink& warnings) {
     template_input in(reader);
     std::string line;
+    bool any_section = false;
     while (in.next(line)) {
         if (first_nonblank(line) < 0 || is_comment_line(line)) {
             continue;
         }
-        if (auto error = read_section(section_named(line), in, rules, warnings)) {
+        section which = section_named(line);
+        any_section = any_section || which != section::none;
+        if (auto error = read_section(which, in, rules, warnings)) {
             return error;
         }
+    }
+    // An empty file or a source given by mistake would otherwise strip every indentation.
+    if (!any_section) {
+        return template_error{{no_section_message}};
     }
     return std::nullopt;
 }

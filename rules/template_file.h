@@ -11,9 +11,13 @@
 
 namespace pralo {
 
+inline constexpr const char* no_section_message =
+    "Not a template: no section header (DELIMITERS:, COMMENTS:, BLOCKS:, KEYWORDS:, GENERAL:)";
+
 // A template error: the message or messages to show, in order. The run must not go on.
 struct template_error {
     std::vector<std::string> messages;
+    int line_number = 0;  // the template line it was found on; 0 when the error has none
 };
 
 // The template's lines, numbered from 1 over every line read, by whoever reads it.

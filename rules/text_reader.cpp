@@ -1,8 +1,5 @@
 #include "rules/text_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -11,45 +8,6 @@
 #include "rules/scan.h"
 
 namespace pralo {
-
-std::ptrdiff_t descriptor_source::read(char* buffer, std::size_t size) {
-    for (;;) {
-        ssize_t count = ::read(descriptor_, buffer, size);
-        if (count >= 0 || errno != EINTR) {
-            return count;
-        }
-    }
-}
-
-bool write_all(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-std::unique_ptr<file_source> file_source::open(const std::string& path) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    return std::unique_ptr<file_source>(new file_source(descriptor));
-}
-
-file_source::~file_source() {
-    ::close(descriptor_);
-}
-
-std::ptrdiff_t file_source::read(char* buffer, std::size_t size) {
-    return descriptor_source(descriptor_).read(buffer, size);
-}
 
 std::ptrdiff_t string_source::read(char* buffer, std::size_t size) {
     std::size_t count = std::min(size, text_.size() - position_);

@@ -17,34 +17,6 @@ class byte_source {
     virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
 };
 
-// Writes all of `bytes` to an open file descriptor, going on after interruptions; false when
-// not everything could be written.
-bool write_all(int descriptor, std::string_view bytes);
-
-// Reads an open file descriptor; does not close it.
-class descriptor_source : public byte_source {
-  public:
-    explicit descriptor_source(int descriptor) : descriptor_(descriptor) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override;
-
-  private:
-    int descriptor_;
-};
-
-// Reads a file it opens and closes itself.
-class file_source : public byte_source {
-  public:
-    static std::unique_ptr<file_source> open(const std::string& path);
-    ~file_source() override;
-    file_source(const file_source&) = delete;
-    file_source& operator=(const file_source&) = delete;
-    std::ptrdiff_t read(char* buffer, std::size_t size) override;
-
-  private:
-    explicit file_source(int descriptor) : descriptor_(descriptor) {}
-    int descriptor_;
-};
-
 class string_source : public byte_source {
   public:
     explicit string_source(std::string text) : text_(std::move(text)) {}

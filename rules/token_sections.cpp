@@ -79,7 +79,7 @@ std::optional<template_error> read_blocks(template_input& in, format_rules& rule
             }
             // Every line is checked, not only the last: a token without an index has no meaning.
             if (count % 2 != 0) {
-                return error_of("Even number of block tokens required");
+                return error_on_line("Even number of block tokens required", in.line_number());
             }
             return std::nullopt;
         });

@@ -63,7 +63,10 @@ TEST_P(end_run_test, shows_the_prompt_waits_for_a_key_and_clears_the_screen) {
 INSTANTIATE_TEST_SUITE_P(codes, end_run_test,
                          ::testing::Values(end_case{normal_end, 0, "earlier"},
                                            end_case{user_interrupt, 3, "User Interrupt"},
-                                           end_case{template_error, 3, "earlier"}));
+                                           end_case{template_error, 3, "earlier"}),
+                         [](const auto& info) {
+                             return "code_" + std::to_string(info.param.code);
+                         });
 
 TEST(end_run, a_user_interrupt_keeps_the_earlier_message_above_it) {
     screen_model screen;

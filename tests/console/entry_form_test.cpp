@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_files.h"
 #include "console/output_file.h"
 #include "console/screen.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
@@ -186,7 +186,9 @@ TEST_F(entry_form_test, an_empty_source_still_opens_the_template_and_creates_a_t
     EXPECT_TRUE(results.template_file);
     EXPECT_EQ(results.temporary_output, temporary);
     EXPECT_TRUE(is_temporary_name(fields.output_name));
-    EXPECT_TRUE(files.exists(fields.output_name));
+    // The temporary output is being written, but takes no name before the run ends.
+    EXPECT_EQ(files.pending_count(), 1);
+    EXPECT_FALSE(files.exists(fields.output_name));
     EXPECT_EQ(cursor(), (text_position{1, 17}));
 }
 

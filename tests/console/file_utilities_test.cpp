@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_files.h"
 #include "console/screen.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
@@ -159,8 +159,43 @@ TEST_F(file_utilities_test, escape_at_the_first_pause_stops_the_view) {
     keys.press(key::escape);
     view_file(console);
     EXPECT_EQ(area()[6], "line 7");
-    EXPECT_EQ(newest(), "Press any key to continue or <ESC> to quit ...");
+    EXPECT_EQ(newest(), "") << "the prompt is cleared";
+    EXPECT_EQ(keys.keys_left(), 0U);
     EXPECT_TRUE(screen.wrapping_on());
+}
+
+TEST_F(file_utilities_test, the_prompt_after_a_last_full_page_is_cleared) {
+    std::string text;
+    for (int line = 1; line <= 7; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    files.add("f.txt", text);
+    keys.type("f.txt\r");
+    keys.press('x');
+    view_file(console);
+    EXPECT_EQ(area()[6], "line 7");
+    EXPECT_EQ(newest(), "");
+    EXPECT_EQ(keys.keys_left(), 0U);
+}
+
+TEST_F(file_utilities_test, view_expands_tabs_to_the_next_multiple_of_eight) {
+    files.add("f.txt", "\tone\nab\tc\t\td\n1234567\t8\n12345678\t9\n");
+    keys.type("f.txt\r");
+    view_file(console);
+    std::vector<std::string> rows = area();
+    EXPECT_EQ(rows[3], "        one");
+    EXPECT_EQ(rows[4], "ab      c               d");
+    EXPECT_EQ(rows[5], "1234567 8");
+    EXPECT_EQ(rows[6], "12345678        9");
+}
+
+TEST_F(file_utilities_test, expanded_tabs_count_toward_the_piece_length) {
+    files.add("f.txt", std::string(16, '\t') + std::string(10, 'a') + "b\n");
+    keys.type("f.txt\r");
+    view_file(console);
+    // 128 blanks and 3 letters make the first piece; the rest is written over it.
+    EXPECT_EQ(area()[6], std::string(7, 'a') + "b");
+    EXPECT_EQ(area()[7], "");
 }
 
 TEST_F(file_utilities_test, view_cuts_long_lines_into_pieces_and_shows_the_last_line_once) {

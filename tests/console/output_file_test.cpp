@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "console/memory_files.h"
 #include "console/screen.h"
+#include "files/disk_files.h"
+#include "support/memory_files.h"
 #include "support/temporary_folder.h"
 
 namespace pralo {
@@ -90,7 +91,10 @@ TEST_F(open_output_test, an_empty_name_gives_a_temporary_file_beside_the_source)
         EXPECT_EQ(flag, temporary);
         EXPECT_TRUE(output_name.starts_with(directory + "\\pralo")) << output_name;
         EXPECT_TRUE(is_temporary_name(output_name));
-        EXPECT_TRUE(files.exists(output_name));
+        // Being written, but under no name that a run could leave behind.
+        EXPECT_EQ(files.pending_count(), 1);
+        EXPECT_FALSE(files.exists(output_name));
+        file.reset();
         EXPECT_EQ(newest_message(screen), "");
     }
 }
@@ -98,8 +102,8 @@ TEST_F(open_output_test, an_empty_name_gives_a_temporary_file_beside_the_source)
 // Every name is taken.
 class full_files : public memory_files {
   public:
-    create_result create(const std::string&, create_mode) override {
-        return create_result{nullptr, true};
+    int create_pending(const std::string&, std::unique_ptr<pending_file>&) override {
+        return EEXIST;
     }
 };
 
@@ -127,8 +131,12 @@ TEST(open_output, a_temporary_file_on_disk_is_new_and_for_its_owner_only) {
     std::string source = folder.write("prog.c", "x");
     auto file = open_output(console, name, flag, source, "");
     ASSERT_TRUE(file);
+    EXPECT_EQ(flag, temporary);
     EXPECT_EQ(name.substr(0, folder.path().string().size() + 7),
               folder.path().string() + "/\\pralo");
+    // Until a failed replacement keeps it, the file has no name that could be left behind.
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"prog.c"});
+    ASSERT_EQ(static_cast<pending_file&>(*file).keep_as(name), 0);
     struct stat status {};
     ASSERT_EQ(::lstat(name.c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));

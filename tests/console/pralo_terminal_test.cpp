@@ -143,13 +143,68 @@ TEST_F(pralo_terminal, a_fatal_signal_gives_the_terminal_back) {
     ASSERT_TRUE(terminal.wait_for("[exit 143, terminal cooked]", &rows)) << joined(rows);
 }
 
+TEST_F(pralo_terminal, alt_keys_and_unknown_sequences_at_the_form_do_not_start_a_run) {
+    folder.write("prog.c", "int main(void) {\nreturn 0;\n}\n");
+    folder.write("c.tpl",
+                 "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 1\n\n"
+                 "KEYWORDS:\n{\n}\n");
+    tmux_terminal terminal(folder, 80, 25, "prog.c c.tpl out.c");
+    ASSERT_TRUE(terminal.started());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    // Alt-b, then Home as a terminal sends it that the terminal type does not know, then a
+    // sequence with parameters; F1 shows when the program has taken them all.
+    terminal.send_keys("M-b");
+    terminal.send_keys("-H 1b 5b 48");
+    terminal.send_keys("-H 1b 5b 31 3b 33 48");
+    terminal.send_keys("F1");
+    ASSERT_TRUE(terminal.wait_for("run.sh ", &rows)) << joined(rows);
+    EXPECT_EQ(joined(rows).find("Processing source code"), std::string::npos) << joined(rows);
+    EXPECT_NE(rows[4].find("Source   File : prog.c "), std::string::npos) << joined(rows);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.c")));
+    terminal.send_keys("Escape");
+    ASSERT_TRUE(terminal.wait_for("Press any key to return to the operating system", &rows))
+        << joined(rows);
+    EXPECT_NE(folder.read("out.c").find("int main(void) {"), std::string::npos);
+    EXPECT_EQ(folder.read("prog.c"), "int main(void) {\nreturn 0;\n}\n");
+    terminal.send_keys("Enter");
+    ASSERT_TRUE(terminal.wait_for("[exit 0, terminal cooked]", &rows)) << joined(rows);
+}
+
+TEST_F(pralo_terminal, the_viewer_expands_tabs_and_clears_its_prompt_on_escape) {
+    std::string text = "one\ttwo\n\tindented\n";
+    for (int line = 3; line <= 7; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    folder.write("tabs.txt", text + "line 8\n");
+    tmux_terminal terminal(folder, 80, 25, "");
+    ASSERT_TRUE(terminal.started());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(terminal.wait_for("Enter filenames then press <ESC>", &rows)) << joined(rows);
+    terminal.send_keys("F5 tabs.txt Enter");
+    ASSERT_TRUE(terminal.wait_for("Press any key to continue or <ESC> to quit", &rows))
+        << joined(rows);
+    EXPECT_TRUE(rows[16].starts_with("\u2588 one     two ")) << joined(rows);
+    EXPECT_TRUE(rows[17].starts_with("\u2588         indented ")) << joined(rows);
+    EXPECT_EQ(joined(rows).find('?'), std::string::npos) << joined(rows);
+    // ESC and F1 in one burst would make one sequence.
+    terminal.send_keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    terminal.send_keys("F1");
+    ASSERT_TRUE(terminal.wait_for("tabs.txt ", &rows)) << joined(rows);
+    EXPECT_EQ(joined(rows).find("Press any key"), std::string::npos) << joined(rows);
+    EXPECT_EQ(joined(rows).find("line 8"), std::string::npos) << joined(rows);
+}
+
 TEST(pralo_program, refuses_to_run_without_a_terminal) {
     ASSERT_EQ(::access(pralo_binary.c_str(), X_OK), 0) << pralo_binary;
-    std::string output =
-        command_output("sh -c " + shell_quoted(shell_quoted(pralo_binary) +
-                                               " </dev/null >/dev/null 2>&1; echo $?"));
+    temporary_folder folder;
+    std::string input = shell_quoted(folder.write("input", ""));
+    std::string output = command_output(
+        "sh -c " + shell_quoted(shell_quoted(pralo_binary) + " <" + input + " >" +
+                                shell_quoted(folder.file("output")) + " 2>&1; echo $?"));
     EXPECT_EQ(output, "2\n");
-    output = command_output(shell_quoted(pralo_binary) + " </dev/null 2>&1");
+    output = command_output(shell_quoted(pralo_binary) + " <" + input + " 2>&1");
     EXPECT_EQ(output, "pralo: standard input and standard output must be a terminal\n");
 }
 

@@ -145,6 +145,7 @@ TEST_F(screen_setup_test, a_display_too_small_gets_only_its_reason) {
 }
 
 struct arguments_case {
+    const char* name;
     std::vector<std::string> arguments;
     std::int32_t frame_colour;
     const char* source;
@@ -176,16 +177,19 @@ TEST_P(take_arguments_test, sets_the_colour_and_the_names_given) {
 
 INSTANTIATE_TEST_SUITE_P(
     table, take_arguments_test,
-    ::testing::Values(arguments_case{{}, 2, "S0", "T0", "O0"},
-                      arguments_case{{"s"}, 2, "s", "T0", "O0"},
-                      arguments_case{{"s", "t"}, 2, "s", "t", "O0"},
-                      arguments_case{{"s", "t", "o", "extra"}, 2, "s", "t", "o"},
-                      arguments_case{{"12"}, 12, "S0", "T0", "O0"},
-                      arguments_case{{"7abc", "s"}, 7, "s", "T0", "O0"},
-                      arguments_case{{"4", "s", "t"}, 4, "s", "t", "O0"},
-                      arguments_case{{"1", "s", "t", "o", "extra"}, 1, "s", "t", "o"},
-                      arguments_case{{"-3", "t"}, 2, "-3", "t", "O0"},
-                      arguments_case{{"", "t"}, 2, "", "t", "O0"}));
+    ::testing::Values(
+        arguments_case{"none", {}, 2, "S0", "T0", "O0"},
+        arguments_case{"a_source", {"s"}, 2, "s", "T0", "O0"},
+        arguments_case{"a_source_and_a_template", {"s", "t"}, 2, "s", "t", "O0"},
+        arguments_case{"all_names_and_one_more", {"s", "t", "o", "extra"}, 2, "s", "t", "o"},
+        arguments_case{"a_colour_alone", {"12"}, 12, "S0", "T0", "O0"},
+        arguments_case{"a_colour_with_letters", {"7abc", "s"}, 7, "s", "T0", "O0"},
+        arguments_case{"a_colour_and_two_names", {"4", "s", "t"}, 4, "s", "t", "O0"},
+        arguments_case{
+            "a_colour_all_names_and_one_more", {"1", "s", "t", "o", "extra"}, 1, "s", "t", "o"},
+        arguments_case{"a_negative_number_is_a_name", {"-3", "t"}, 2, "-3", "t", "O0"},
+        arguments_case{"an_empty_first_argument", {"", "t"}, 2, "", "t", "O0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pralo

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "console/scripted_terminal.h"
 
 namespace pralo {
@@ -56,6 +59,111 @@ TEST_F(terminal_keyboard_test, a_function_key_gives_zero_then_its_scan_code) {
     EXPECT_EQ(keys.get_key(), 0);
     EXPECT_EQ(keys.get_key(), scan::f3);
     EXPECT_EQ(keys.get_key(), key::backspace);
+}
+
+// The codes get_key gives for a script, up to the 'x' typed last.
+std::vector<int> codes_for(const std::function<void(scripted_terminal&)>& script) {
+    screen_model screen;
+    scripted_terminal display;
+    terminal_keyboard keys(display, screen, [] { return std::chrono::steady_clock::time_point{}; });
+    script(display);
+    display.press('x');
+    std::vector<int> codes;
+    do {
+        codes.push_back(keys.get_key());
+    } while (codes.back() != 'x');
+    return codes;
+}
+
+TEST(terminal_keyboard_escape, only_a_lone_escape_gives_the_escape_code) {
+    struct escape_case {
+        const char* name;
+        std::function<void(scripted_terminal&)> script;
+        std::vector<int> codes;
+    };
+    const std::vector<escape_case> cases = {
+        {"lone ESC", [](scripted_terminal& t) { t.press(key::escape); }, {key::escape, 'x'}},
+        {"ESC, then b after a pause",
+         [](scripted_terminal& t) {
+             t.press(key::escape);
+             t.press('b');
+         },
+         {key::escape, 'b', 'x'}},
+        {"two lone ESCs",
+         [](scripted_terminal& t) {
+             t.press(key::escape);
+             t.press(key::escape);
+         },
+         {key::escape, key::escape, 'x'}},
+        {"Alt-b",
+         [](scripted_terminal& t) {
+             t.send(
+                 "\x1b"
+                 "b");
+         },
+         {'x'}},
+        {"Alt-[", [](scripted_terminal& t) { t.send("\x1b["); }, {'x'}},
+        {"unknown Home, CSI form", [](scripted_terminal& t) { t.send("\x1b[H"); }, {'x'}},
+        {"unknown Home, SS3 form", [](scripted_terminal& t) { t.send("\x1bOH"); }, {'x'}},
+        {"CSI with parameters", [](scripted_terminal& t) { t.send("\x1b[1;5H"); }, {'x'}},
+        {"CSI with parameters and a tilde",
+         [](scripted_terminal& t) { t.send("\x1b[15;2~"); },
+         {'x'}},
+        {"Alt and an unknown cursor key",
+         [](scripted_terminal& t) { t.send("\x1b\x1b[A"); },
+         {'x'}},
+        {"Alt-ESC", [](scripted_terminal& t) { t.send("\x1b\x1b"); }, {'x'}},
+        {"Alt and a known function key",
+         [](scripted_terminal& t) {
+             t.press(key::escape);
+             t.press_extended(scan::f1, arrival::with_previous);
+         },
+         {'x'}},
+        {"Alt and a character without a code",
+         [](scripted_terminal& t) {
+             t.press(key::escape);
+             t.press_unmapped(arrival::with_previous);
+         },
+         {'x'}},
+        {"a sequence, then a key typed after it",
+         [](scripted_terminal& t) {
+             t.send("\x1b[H");
+             t.press('b');
+         },
+         {'b', 'x'}},
+        {"a sequence cut short by Enter",
+         [](scripted_terminal& t) { t.send("\x1b[1\r"); },
+         {key::enter, 'x'}},
+        {"a sequence cut short by a lone ESC",
+         [](scripted_terminal& t) { t.send("\x1b[1\x1b"); },
+         {key::escape, 'x'}},
+    };
+    for (const escape_case& c : cases) {
+        EXPECT_EQ(codes_for(c.script), c.codes) << c.name;
+    }
+}
+
+TEST_F(terminal_keyboard_test, an_escape_sequence_during_a_run_is_no_waiting_key) {
+    display.send(
+        "\x1b"
+        "b");
+    EXPECT_FALSE(keys.key_waiting());
+    now += terminal_keyboard::key_check_interval;
+    display.send("\x1b[1;2H");
+    EXPECT_FALSE(keys.key_waiting());
+    now += terminal_keyboard::key_check_interval;
+    display.press(key::escape);
+    EXPECT_TRUE(keys.key_waiting());
+    EXPECT_EQ(keys.get_key(), key::escape);
+}
+
+TEST_F(terminal_keyboard_test, a_resize_within_a_sequence_is_kept) {
+    display.press(key::escape);
+    display.resize(video_config{30, 100, 256}, arrival::with_previous);
+    display.press('b', arrival::with_previous);
+    display.press('x');
+    EXPECT_EQ(keys.get_key(), 'x');
+    EXPECT_EQ(display.whole_draws(), 2) << "the first draw and the one after the resize";
 }
 
 TEST_F(terminal_keyboard_test, refreshes_at_most_once_per_interval) {

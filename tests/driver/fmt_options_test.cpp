@@ -22,7 +22,27 @@ TEST(parse_fmt_options, reads_values_switches_and_files) {
     EXPECT_EQ(options.indent_text, "4");
     EXPECT_EQ(options.jobs, 3u);
     EXPECT_TRUE(options.no_header);
+    EXPECT_FALSE(options.classic);
     EXPECT_EQ(options.files, (std::vector<std::string>{"a.c", "-", "-b.c"}));
+}
+
+TEST(parse_fmt_options, the_last_header_switch_wins_and_classic_has_the_header) {
+    struct example {
+        std::vector<std::string> args;
+        bool no_header;
+    };
+    for (const example& e : std::vector<example>{
+             {{}, true},
+             {{"--header"}, false},
+             {{"--header", "--no-header"}, true},
+             {{"--no-header", "--header"}, false},
+             {{"--classic"}, false},
+             {{"--classic", "--no-header"}, true},
+         }) {
+        fmt_options options;
+        ASSERT_FALSE(parse_fmt_options(e.args, options));
+        EXPECT_EQ(options.no_header, e.no_header) << testing::PrintToString(e.args);
+    }
 }
 
 TEST(parse_fmt_options, refuses_what_cannot_work_together) {
@@ -31,9 +51,14 @@ TEST(parse_fmt_options, refuses_what_cannot_work_together) {
         const char* problem;
     };
     for (const example& e : std::vector<example>{
-             {{"a.c"}, "a template is required: -t TEMPLATE"},
+             {{"a.c"}, ""},
              {{"--help"}, ""},
              {{"-t", "t", "--print-rules"}, ""},
+             {{"--print-rules"}, "--print-rules needs a template: -t TEMPLATE"},
+             {{"-t", "t", "--lint", "a.c"}, "--lint reads the template alone, not a FILE"},
+             {{"--check", "--header", "a.c"},
+              "--check and --diff compare the formatted lines alone: they cannot go with --header"},
+             {{"--check", "--header", "--no-header", "a.c"}, ""},
              {{"-t", "t", "-o", "out", "a", "b"}, "-o takes one input file, not 2"},
              {{"-t", "t", "-i", "-o", "out", "a"}, "-i and -o cannot be used together"},
              {{"-t", "t", "--backup", "a"}, "--backup needs -i"},

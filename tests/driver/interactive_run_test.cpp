@@ -4,7 +4,12 @@
 
 #include "console/screen.h"
 #include "console/screen_setup.h"
+#include "files/disk_files.h"
+#include "files/file_sink.h"
+#include "files/paths.h"
 #include "program_fixture.h"
+#include "support/fixed_clock.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
@@ -19,10 +24,9 @@ struct run_fixture {
     screen_model screen;
     scripted_keyboard keys;
     fixed_clock clock{"Mon Dec 21 10:00:00 2026"};
-    system_replacement_files replacement;
+    disk_files files;
     string_sink output;
     bool closed = false;
-    bool discarded = false;
     run_request request;
 
     run_fixture() {
@@ -38,10 +42,9 @@ struct run_fixture {
         string_source template_bytes(template_text);
         text_reader source(source_bytes);
         text_reader template_reader(template_bytes);
-        run_files files{source, template_reader, output, [this] { return closed = true; },
-                        [this] { discarded = true; }};
-        run_context context{screen, keys, {}, clock, replacement};
-        return interactive_run(request, files, context);
+        run_files run{source, template_reader, output, [this] { return closed = true; }};
+        run_context context{screen, keys, {}, clock, files};
+        return interactive_run(request, run, context);
     }
 
     std::string row(int number) const { return screen.row_text(number); }
@@ -88,42 +91,86 @@ TEST(interactive_run, a_template_error_shows_its_messages_and_writes_nothing) {
     EXPECT_EQ(f.row(24).substr(2, 28), "Comment delimiters not found");
 }
 
-TEST(interactive_run, a_failed_write_never_replaces_the_source) {
+// The checked source and its new file, as the interactive program makes them before a run.
+struct in_place_fixture {
+    in_place_source source;
+    std::unique_ptr<pending_file> formatted;
+
+    in_place_fixture(file_services& files, const std::string& name) {
+        auto opened = open_in_place(files, name, backup_policy::keep);
+        EXPECT_TRUE(std::holds_alternative<in_place_source>(opened));
+        source = std::move(std::get<in_place_source>(opened));
+        EXPECT_EQ(files.create_pending(directory_of(name), formatted), 0);
+    }
+};
+
+TEST(interactive_run, a_failed_write_never_replaces_the_source_and_leaves_nothing) {
     run_fixture f;
-    f.request.temporary_output = true;
     struct failing_sink : output_sink {
         bool write(std::string_view) override { return false; }
+        int error() const override { return ENOSPC; }
     } full_disk;
     string_source source_bytes("a\nb\n");
     string_source template_bytes(c_template);
     text_reader source(source_bytes);
     text_reader template_reader(template_bytes);
-    run_files files{source, template_reader, full_disk, [] { return true; },
-                    [&f] { f.discarded = true; }};
-    run_context context{f.screen, f.keys, {}, f.clock, f.replacement};
     f.request.source_name = f.folder.write("prog.c", "a\nb\n");
     f.request.output_name = "out.c";
+    in_place_fixture in_place(f.files, f.request.source_name);
+    in_place_run replacement{in_place.source, *in_place.formatted};
+    run_files files{source, template_reader, full_disk, [] { return true; }};
+    run_context context{f.screen, f.keys, {}, f.clock, f.files, &replacement};
     EXPECT_EQ(interactive_run(f.request, files, context), run_end::failed);
-    EXPECT_TRUE(f.discarded);
+    in_place.formatted.reset();
     EXPECT_EQ(f.folder.read("prog.c"), "a\nb\n");
-    EXPECT_EQ(f.row(23).substr(2, 31), "Can not write output file: out.");
+    EXPECT_EQ(f.folder.names(), std::vector<std::string>{"prog.c"});
+    EXPECT_EQ(f.row(23).substr(2, 54), "Can not write output file: out.c: No space left on dev");
     EXPECT_EQ(f.row(24).substr(2, 28), "The source file is unchanged");
 }
 
-TEST(interactive_run, a_temporary_output_takes_the_source_name) {
+TEST(interactive_run, the_formatted_text_takes_the_source_name_and_the_old_text_the_backup) {
     run_fixture g;
-    g.request.temporary_output = true;
     string_source source_bytes("y\n");
     string_source template_bytes(c_template);
     text_reader source(source_bytes);
     text_reader template_reader(template_bytes);
     g.request.source_name = g.folder.write("prog.c", "y\n");
-    g.request.output_name = g.folder.write("\\tmp2", "formatted\n");
-    run_files files{source, template_reader, g.output, [] { return true; }, [] {}};
-    run_context context{g.screen, g.keys, {}, g.clock, g.replacement};
+    g.request.output_name = temporary_name(g.request.source_name);
+    in_place_fixture in_place(g.files, g.request.source_name);
+    in_place_run replacement{in_place.source, *in_place.formatted};
+    file_sink output(*in_place.formatted);
+    run_files files{source, template_reader, output, [] { return true; }};
+    run_context context{g.screen, g.keys, {}, g.clock, g.files, &replacement};
     EXPECT_EQ(interactive_run(g.request, files, context), run_end::normal);
-    EXPECT_EQ(g.folder.read("prog.c"), "formatted\n");
+    EXPECT_TRUE(g.folder.read("prog.c").starts_with("/*\nFilename ............. : "));
+    EXPECT_NE(g.folder.read("prog.c").find("\ny\n"), std::string::npos);
     EXPECT_EQ(g.folder.read("prog.old"), "y\n");
+    EXPECT_EQ(g.folder.names(), (std::vector<std::string>{"prog.c", "prog.old"}));
+}
+
+TEST(interactive_run, a_failed_replacement_keeps_the_source_and_says_where_the_new_text_is) {
+    run_fixture h;
+    memory_files files;
+    files.add("prog.c", "y\n");
+    string_source source_bytes("y\n");
+    string_source template_bytes(c_template);
+    text_reader source(source_bytes);
+    text_reader template_reader(template_bytes);
+    h.request.source_name = "prog.c";
+    h.request.output_name = "\\pralo123456.tmp";
+    in_place_fixture in_place(files, "prog.c");
+    in_place_run replacement{in_place.source, *in_place.formatted};
+    file_sink output(*in_place.formatted);
+    run_files run{source, template_reader, output, [] { return true; }};
+    run_context context{h.screen, h.keys, {}, h.clock, files, &replacement};
+    files.fail(file_step::replace, EROFS);
+    EXPECT_EQ(interactive_run(h.request, run, context), run_end::failed);
+    EXPECT_EQ(files.content("prog.c"), "y\n");
+    EXPECT_NE(files.content("\\pralo123456.tmp").value_or("").find("\ny\n"), std::string::npos);
+    EXPECT_EQ(h.row(22).substr(2, 24), "Can not replace prog.c: ");
+    EXPECT_EQ(h.row(23).substr(2, 59),
+              "cannot put the new text in place: Read-only file system    ");
+    EXPECT_EQ(h.row(24).substr(2, 40), "Formatted text kept in \\pralo123456.tmp ");
 }
 
 }  // namespace

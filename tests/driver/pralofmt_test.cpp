@@ -26,9 +26,9 @@ class pralofmt_run : public ::testing::Test {
     std::string tpl = folder.write("c.tpl", small_template);
 };
 
-TEST_F(pralofmt_run, writes_the_header_block_the_lines_and_the_summary) {
+TEST_F(pralofmt_run, classic_writes_the_header_block_the_lines_and_the_summary) {
     std::string file = folder.write("f.c", source);
-    auto result = run_pralofmt({"-t", tpl, file});
+    auto result = run_pralofmt({"-t", tpl, "--classic", file});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(mask_times(result.out),
               "/*\nFilename ............. : " + file +
@@ -76,8 +76,8 @@ TEST_F(pralofmt_run, reports_template_problems_with_their_messages) {
     std::string bad = folder.write("bad.tpl", "DELIMITERS:\n;\n\nKEYWORDS:\nbegin xy\n");
     result = run_pralofmt({"-t", bad, "--print-rules"});
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, "pralofmt: " + bad + ": Invalid argument field: XY\npralofmt: " + bad +
-                              ": Template file line number: 5\n");
+    EXPECT_EQ(result.err, bad + ":5: Invalid argument field: XY\n" + bad +
+                              ":5: Template file line number: 5\n");
     EXPECT_EQ(result.out, "");
 
     std::string warned = folder.write("warn.tpl", "DELIMITERS:\n;\n\nGENERAL:\nAI 0\n");
@@ -88,10 +88,10 @@ TEST_F(pralofmt_run, reports_template_problems_with_their_messages) {
 
     // Without a comment pair there is nothing to frame the header block with.
     std::string uncommented = folder.write("plain.tpl", "DELIMITERS:\n;\n");
-    result = run_pralofmt({"-t", uncommented}, "x\n");
+    result = run_pralofmt({"-t", uncommented, "--classic"}, "x\n");
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.err, "pralofmt: " + uncommented + ": Comment delimiters not found\n");
-    result = run_pralofmt({"-t", uncommented, "--no-header"}, "x\n");
+    result = run_pralofmt({"-t", uncommented, "--classic", "--no-header"}, "x\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "x\n");
 }
@@ -105,14 +105,6 @@ TEST_F(pralofmt_run, names_a_file_it_cannot_read_and_goes_on_with_the_others) {
     result = run_pralofmt({"-t", tpl, folder.path().string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "pralofmt: " + folder.path().string() + ": is a directory\n");
-}
-
-TEST_F(pralofmt_run, a_full_output_is_an_error) {
-    std::string file = folder.write("f.c", source);
-    auto result = testing::run_program("/bin/sh", {"-c", "\"$0\" -t \"$1\" \"$2\" > /dev/full",
-                                                   testing::pralofmt_path(), tpl, file});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("cannot write the output"), std::string::npos) << result.err;
 }
 
 TEST_F(pralofmt_run, writes_one_input_to_a_named_output) {
@@ -180,13 +172,15 @@ TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {
 TEST(pralofmt_command, help_version_and_usage_errors) {
     auto result = run_pralofmt({"--help"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(result.out.starts_with("Usage: pralofmt -t TEMPLATE [options] [FILE...]\n"));
-    result = run_pralofmt({"--version"});
-    EXPECT_EQ(result.out, "pralofmt (PRALO) 1.1\n");
-    result = run_pralofmt({"x.c"});
+    EXPECT_TRUE(result.out.starts_with("Usage: pralofmt [options] [FILE...]\n"));
+    for (const char* flag : {"--version", "-V"}) {
+        result = run_pralofmt({flag});
+        EXPECT_EQ(result.out, "pralofmt (PRALO) 1.1\n");
+    }
+    result = run_pralofmt({"--lint", "x.tpl"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
-              "pralofmt: a template is required: -t TEMPLATE\n"
+              "pralofmt: --lint needs a template: -t TEMPLATE\n"
               "Try 'pralofmt --help' for more information.\n");
 }
 

@@ -4,139 +4,82 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/disk_files.h"
+#include "files/paths.h"
 #include "program_fixture.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
 
 using strings = std::vector<std::string>;
 
-// The real file services, with chosen calls made to fail as a full or locked disk would.
-class failing_files : public system_replacement_files {
-  public:
-    std::string fail_remove_of;
-    std::string fail_rename_to;  // every rename to this name fails
-    std::string fail_rename_from;
-    bool remove(const std::string& path) override {
-        return path != fail_remove_of && system_replacement_files::remove(path);
+// The checked source and its formatted text, written and ready to take the source's place.
+struct prepared {
+    in_place_source source;
+    std::unique_ptr<pending_file> formatted;
+
+    prepared(file_services& files, const std::string& name, const std::string& text) {
+        auto opened = open_in_place(files, name, backup_policy::keep);
+        EXPECT_TRUE(std::holds_alternative<in_place_source>(opened));
+        source = std::move(std::get<in_place_source>(opened));
+        EXPECT_EQ(files.create_pending(directory_of(name), formatted), 0);
+        formatted->write(text);
+        formatted->close();
     }
-    bool rename_no_replace(const std::string& from, const std::string& to) override {
-        return to != fail_rename_to && from != fail_rename_from &&
-               system_replacement_files::rename_no_replace(from, to);
-    }
-    std::string last_error() override { return "refused"; }
 };
 
-class replace_source_test : public ::testing::Test {
-  protected:
+TEST(replace_source, keeps_the_old_text_as_the_backup_and_the_permissions) {
     temporary_folder folder;
     std::string source = folder.write("program.pas", "old text\n");
-    std::string formatted = folder.write("\\tmp1234", "new text\n");
-    std::string resolved(const std::string& name) {
-        return system_replacement_files().resolve(folder.file(name));
-    }
-};
-
-TEST_F(replace_source_test, keeps_the_old_text_as_the_backup) {
     folder.write("program.old", "earlier backup\n");
-    chmod(source.c_str(), 0750);
-    system_replacement_files files;
-    replacement_outcome outcome = replace_source(source, formatted, files);
+    ::chmod(source.c_str(), 0750);
+    disk_files files;
+    prepared run(files, source, "new text\n");
+    replacement_outcome outcome = replace_source(files, run.source, *run.formatted, "unused");
     EXPECT_TRUE(outcome.replaced);
-    EXPECT_EQ(outcome.backup_name, resolved("program.old"));
+    EXPECT_EQ(outcome.messages, strings{});
+    EXPECT_TRUE(outcome.backup_name.ends_with("/program.old")) << outcome.backup_name;
     EXPECT_EQ(folder.read("program.pas"), "new text\n");
     EXPECT_EQ(folder.read("program.old"), "old text\n");
     EXPECT_EQ(folder.names(), (strings{"program.old", "program.pas"}));
     struct stat status {};
-    stat(source.c_str(), &status);
+    ::stat(source.c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0750u);
 }
 
-TEST_F(replace_source_test, a_linked_source_stays_a_link_with_the_backup_beside_its_target) {
+TEST(replace_source, a_linked_source_stays_a_link_with_the_backup_beside_its_target) {
+    temporary_folder folder;
     std::filesystem::create_directory(folder.file("real"));
-    std::string target = folder.write("real/unit.pas", "old unit\n");
-    ASSERT_EQ(symlink("real/unit.pas", folder.file("unit.pas").c_str()), 0);
-    system_replacement_files files;
-    EXPECT_TRUE(replace_source(folder.file("unit.pas"), formatted, files).replaced);
-    struct stat status {};
-    lstat(folder.file("unit.pas").c_str(), &status);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    folder.write("real/unit.pas", "old unit\n");
+    ASSERT_EQ(::symlink("real/unit.pas", folder.file("unit.pas").c_str()), 0);
+    disk_files files;
+    prepared run(files, folder.file("unit.pas"), "new text\n");
+    EXPECT_TRUE(replace_source(files, run.source, *run.formatted, "unused").replaced);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("unit.pas")));
     EXPECT_EQ(folder.read("real/unit.pas"), "new text\n");
     EXPECT_EQ(folder.read("real/unit.old"), "old unit\n");
 }
 
-TEST_F(replace_source_test, every_failure_leaves_the_source_under_its_own_name) {
-    struct example {
-        const char* step;
-        void (*arrange)(failing_files&, const std::string& backup, const std::string& formatted);
-        const char* first_message;
-    };
-    for (const example& e : std::vector<example>{
-             {"old backup kept",
-              [](failing_files&f, const std::string&backup, const std::string&) {
-                  f.fail_remove_of = backup;
-              },
-              "Can not delete the old backup "},
-             {"source not renamed",
-              [](failing_files&f, const std::string&backup, const std::string&) {
-                  f.fail_rename_to = backup;
-              },
-              "Can not rename "},
-             {"formatted text not renamed",
-              [](failing_files&f, const std::string&, const std::string&formatted) {
-                  f.fail_rename_from = formatted;
-              },
-              "Can not rename "},
-         }) {
-        temporary_folder scratch;
-        std::string src = scratch.write("program.pas", "old text\n");
-        std::string tmp = scratch.write("\\tmp1", "new text\n");
-        scratch.write("program.old", "earlier\n");
-        failing_files files;
-        std::string real_source = files.resolve(src);
-        e.arrange(files, real_source.substr(0, real_source.size() - 4) + ".old", tmp);
-        replacement_outcome outcome = replace_source(src, tmp, files);
-        EXPECT_FALSE(outcome.replaced) << e.step;
-        EXPECT_EQ(scratch.read("program.pas"), "old text\n") << e.step;
-        EXPECT_EQ(scratch.read("\\tmp1"), "new text\n") << e.step;
-        ASSERT_EQ(outcome.messages.size(), 2u) << e.step;
-        EXPECT_TRUE(outcome.messages[0].starts_with(e.first_message)) << outcome.messages[0];
-        EXPECT_EQ(outcome.messages[1], "Formatted text kept in " + tmp) << e.step;
+TEST(replace_source, a_failure_keeps_the_source_and_the_formatted_text_under_its_name) {
+    for (file_step step :
+         {file_step::sync, file_step::remove, file_step::link, file_step::replace}) {
+        memory_files files;
+        files.add("program.pas", "old text\n");
+        files.add("program.old", "earlier\n");
+        prepared run(files, "program.pas", "new text\n");
+        files.fail(step, EIO);
+        replacement_outcome outcome =
+            replace_source(files, run.source, *run.formatted, "\\pralo1.tmp");
+        EXPECT_FALSE(outcome.replaced);
+        EXPECT_EQ(files.content("program.pas"), "old text\n");
+        EXPECT_EQ(files.content("\\pralo1.tmp"), "new text\n");
+        ASSERT_EQ(outcome.messages.size(), 3u);
+        EXPECT_EQ(outcome.messages[0], "Can not replace program.pas:");
+        EXPECT_TRUE(outcome.messages[1].starts_with("cannot ")) << outcome.messages[1];
+        EXPECT_TRUE(outcome.messages[1].ends_with(": Input/output error")) << outcome.messages[1];
+        EXPECT_EQ(outcome.messages[2], "Formatted text kept in \\pralo1.tmp");
     }
-}
-
-TEST_F(replace_source_test, says_where_both_texts_are_when_the_source_cannot_be_put_back) {
-    failing_files files;
-    std::string real_source = files.resolve(source);
-    files.fail_rename_to = real_source;
-    replacement_outcome outcome = replace_source(source, formatted, files);
-    EXPECT_FALSE(outcome.replaced);
-    ASSERT_EQ(outcome.messages.size(), 2u);
-    EXPECT_EQ(outcome.messages[1],
-              "Source kept as " + resolved("program.old") + ", formatted text in " + formatted);
-    EXPECT_EQ(folder.read("program.old"), "old text\n");
-    EXPECT_EQ(folder.read("\\tmp1234"), "new text\n");
-}
-
-TEST_F(replace_source_test, a_missing_source_is_reported) {
-    failing_files files;
-    std::filesystem::remove(source);
-    replacement_outcome outcome = replace_source(source, formatted, files);
-    EXPECT_FALSE(outcome.replaced);
-    EXPECT_EQ(outcome.messages, (strings{"Can not find source " + source + ": refused",
-                                         "Formatted text kept in " + formatted}));
-    EXPECT_EQ(folder.read("\\tmp1234"), "new text\n");
-}
-
-TEST(rename_no_replace, never_replaces_an_existing_file) {
-    temporary_folder folder;
-    std::string a = folder.write("a", "a\n");
-    std::string b = folder.write("b", "b\n");
-    system_replacement_files files;
-    EXPECT_FALSE(files.rename_no_replace(a, b));
-    EXPECT_EQ(folder.read("b"), "b\n");
-    EXPECT_TRUE(files.rename_no_replace(a, folder.file("c")));
-    EXPECT_EQ(folder.names(), (strings{"b", "c"}));
 }
 
 }  // namespace

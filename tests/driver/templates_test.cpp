@@ -90,7 +90,7 @@ class shipped_template : public ::testing::TestWithParam<golden_case> {};
 
 TEST_P(shipped_template, formats_its_example_as_the_golden_file) {
     const golden_case& c = GetParam();
-    program_result result = run_pralofmt({"-t", c.template_path(), c.source_path()});
+    program_result result = run_pralofmt({"-t", c.template_path(), "--classic", c.source_path()});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(without_source_dir(mask_times(result.out)), read_text(c.folder() / "expected"));

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "rules/rules.h"
+#include "support/fixed_clock.h"
 
 namespace pralo::testing {
 

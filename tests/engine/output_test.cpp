@@ -1,8 +1,6 @@
 #include "engine/output.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -19,25 +17,6 @@ TEST(line_writer, ends_lines_as_chosen_and_hands_them_on_at_flush) {
     EXPECT_EQ(sink.text, "");
     EXPECT_TRUE(out.flush());
     EXPECT_EQ(sink.text, "a\nb\r\n\r\nc\r\n\r\n");
-}
-
-TEST(descriptor_sink, writes_every_byte_and_reports_a_full_device) {
-    std::string path = ::testing::TempDir() + "pralo_output_XXXXXX";
-    int descriptor = mkstemp(path.data());
-    ASSERT_GE(descriptor, 0);
-    std::string bytes(200000, 'x');
-    bytes[5] = '\0';
-    EXPECT_TRUE(descriptor_sink(descriptor).write(bytes));
-    EXPECT_EQ(lseek(descriptor, 0, SEEK_END), static_cast<off_t>(bytes.size()));
-    close(descriptor);
-    unlink(path.c_str());
-
-    int full = open("/dev/full", O_WRONLY);
-    if (full < 0) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    EXPECT_FALSE(descriptor_sink(full).write("x"));
-    close(full);
 }
 
 TEST(line_writer, drops_everything_after_a_failed_write) {

@@ -39,7 +39,7 @@ inline std::string command_output(const std::string& command) {
 }
 
 inline bool tmux_installed() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
+    return !command_output("command -v tmux").empty();
 }
 
 inline const std::string pralo_binary = std::string(PRALO_BINARY_DIR) + "/pralo";
@@ -64,15 +64,25 @@ class tmux_terminal {
         static int sessions = 0;
         socket_ = "pralo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions);
         std::string script = folder.write("run.sh", run_script);
+        std::string settings = folder.write("tmux.conf", "");
         std::string command = "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh " +
                               shell_quoted(script) + " " + shell_quoted(pralo_binary) + " " +
                               arguments;
-        started_ = std::system((tmux() + " -f /dev/null new-session -d -x " +
+        started_ = std::system((tmux() + " -f " + shell_quoted(settings) + " new-session -d -x " +
                                 std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
                                 shell_quoted(folder.path().string()) + " " + shell_quoted(command))
                                    .c_str()) == 0;
     }
-    ~tmux_terminal() { std::system((tmux() + " kill-server >/dev/null 2>&1").c_str()); }
+    // tmux leaves the socket of a server it ends behind.
+    ~tmux_terminal() {
+        std::string socket = command_output(tmux() + " display-message -p '#{socket_path}'");
+        command_output(tmux() + " kill-server 2>&1");
+        if (!socket.empty() && socket.back() == '\n') {
+            socket.pop_back();
+            std::error_code ignored;
+            std::filesystem::remove(socket, ignored);
+        }
+    }
 
     bool started() const { return started_; }
 

@@ -1,0 +1,117 @@
+#include "driver/fmt_plan.h"
+
+#include "driver/fmt_messages.h"
+#include "driver/in_place_claims.h"
+#include "driver/pralofmt.h"
+#include "rules/form_numbers.h"
+
+namespace pralo {
+
+namespace {
+
+std::string name_to_configure(const fmt_options& options, const std::string& file) {
+    return file == "-" ? options.stdin_filename : file;
+}
+
+}  // namespace
+
+const format_rules* template_cache::rules_for(const file_config& config, int& status) {
+    auto key = std::make_pair(config.template_file, config.style);
+    if (auto found = rules_.find(key); found != rules_.end()) {
+        return found->second.get();
+    }
+    auto rules = std::make_unique<format_rules>();
+    if (auto failure = load_rules(files_, config.template_file, options_, *rules)) {
+        status = *failure;
+        return nullptr;
+    }
+    if (!options_.no_header && !options_.check && !options_.diff && !rules->has_header_comment()) {
+        print_error("pralofmt: " + config.template_file + ": Comment delimiters not found");
+        status = fmt_template_error;
+        return nullptr;
+    }
+    rules->apply(config.style);
+    return (rules_[key] = std::move(rules)).get();
+}
+
+std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
+    // The classic stop line is the form's; otherwise the whole file is formatted.
+    std::string stop = options.stop_text;
+    if (stop.empty()) {
+        stop = options.classic ? "9999" : std::to_string(largest_line_number);
+    }
+    auto range = valid_line_range(options.start_text.empty() ? "1" : options.start_text, stop);
+    if (!range) {
+        print_error(std::string("pralofmt: ") + invalid_range_message);
+        return fmt_usage_or_file_error;
+    }
+    auto indent = valid_start_indent(options.indent_text);
+    if (!indent) {
+        print_error(std::string("pralofmt: ") + indent_range_message);
+        return fmt_usage_or_file_error;
+    }
+    settings.start_line = range->start_line;
+    settings.stop_line = range->stop_line;
+    settings.start_indent = *indent;
+    settings.ends = options.classic ? formatted_ends::as_built : formatted_ends::trimmed;
+    return std::nullopt;
+}
+
+namespace {
+
+void leave_conflicts_alone(file_services& files, bool keep_backups, std::vector<file_plan>& plans) {
+    std::vector<std::string> names;
+    for (const file_plan& plan : plans) {
+        names.push_back(plan.file);
+    }
+    std::vector<std::string> conflicts = in_place_conflicts(files, names, keep_backups);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (!conflicts[i].empty() && plans[i].job) {
+            plans[i].job.reset();
+            plans[i].error = conflicts[i];
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<int> plan_files(const fmt_options& options, const run_settings& settings,
+                              template_cache& templates, file_services& disk,
+                              std::vector<file_plan>& plans) {
+    std::vector<std::string> files = options.files;
+    if (files.empty()) {
+        files.push_back("-");
+    }
+    plans.reserve(files.size());
+    for (const std::string& file : files) {
+        file_plan& plan = plans.emplace_back(file_plan{file, std::nullopt, {}});
+        config_lookup lookup = find_config(options.template_path, name_to_configure(options, file));
+        if (!lookup.config) {
+            plan.error = lookup.error;
+            continue;
+        }
+        override_from_options(options.style, *lookup.config);
+        int status = fmt_done;
+        const format_rules* rules = templates.rules_for(*lookup.config, status);
+        if (!rules) {
+            return status;
+        }
+        plan.job.emplace(fmt_job{*rules, options, settings, disk, {}});
+        plan.job->settings.template_name = lookup.config->template_file;
+        plan.job->settings.forced_line_end = lookup.config->line_ends;
+    }
+    if (options.in_place) {
+        leave_conflicts_alone(disk, options.backup, plans);
+    }
+    return std::nullopt;
+}
+
+fmt_file_result format_planned(const file_plan& plan, output_sink* direct) {
+    if (!plan.job) {
+        std::string name = plan.file == "-" ? "<stdin>" : plan.file;
+        return {fmt_usage_or_file_error, {}, {"pralofmt: " + name + ": " + plan.error}};
+    }
+    return format_file(*plan.job, plan.file, direct);
+}
+
+}  // namespace pralo

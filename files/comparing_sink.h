@@ -1,0 +1,32 @@
+// A sink that passes every byte on and tells whether they were, all told, the old text.
+#pragma once
+
+#include <vector>
+
+#include "engine/output.h"
+#include "rules/text_reader.h"
+
+namespace pralo {
+
+class comparing_sink : public output_sink {
+  public:
+    // Without an old text to read, nothing written is the same as it.
+    comparing_sink(output_sink& out, byte_source* old) : out_(out), old_(old), same_(old) {}
+
+    bool write(std::string_view bytes) override;
+    int error() const override { return out_.error(); }
+    // True when the bytes written so far are the whole old text, no more and no less.
+    bool same_as_old();
+
+  private:
+    bool refill();
+
+    output_sink& out_;
+    byte_source* old_;
+    bool same_;
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
+
+}  // namespace pralo

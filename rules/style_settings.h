@@ -1,0 +1,59 @@
+// The style choices that differ between code bases: a template sets them in GENERAL, and a
+// command-line option or an .editorconfig property may override them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pralo {
+
+// Where a line inside an unclosed bracket stands: one column right of the bracket, or one
+// continuation step in from the line that opened it.
+enum class bracket_style : std::uint8_t { align, step };
+
+// Case labels at the level of the switch's brace (out) or one step in (in), their
+// statements one step further in.
+enum class label_style : std::uint8_t { out, in };
+
+struct bracket_pair {
+    std::string open;
+    std::string close;
+};
+
+struct style_settings {
+    // AI auto: the step the source uses most, or auto_indent when it shows none.
+    bool detect_indent = false;
+    // ST: the tokens that end a statement or open or close a block. A code line inside a
+    // block that ends with none of them goes on on the next line.
+    std::vector<std::string> statement_ends;
+    // BR: the bracket pairs that continued lines align to.
+    std::vector<bracket_pair> brackets;
+    bracket_style bracket = bracket_style::align;
+    // CL: the tokens that begin a label.
+    std::vector<std::string> labels;
+    label_style label = label_style::out;
+
+    bool continues_statements() const { return !statement_ends.empty(); }
+};
+
+// What a command line or an .editorconfig asks of the settings above and the step.
+struct style_overrides {
+    std::optional<std::int16_t> indent_step;
+    bool detect_indent = false;  // the step is asked for as "auto"
+    std::optional<bracket_style> bracket;
+    std::optional<label_style> label;
+
+    bool operator<(const style_overrides& other) const;
+};
+
+// "align" or "step"; none for any other text.
+std::optional<bracket_style> bracket_style_named(std::string_view text);
+// "in" or "out"; none for any other text.
+std::optional<label_style> label_style_named(std::string_view text);
+// A step of 0 to 80 columns, or "auto"; false for any other text.
+bool read_indent_step(std::string_view text, style_overrides& overrides);
+
+}  // namespace pralo
