@@ -25,6 +25,10 @@ std::size_t formatter::start_indentation() {
     if (starts_block_) {
         brackets_.clear();
     }
+    if (follows_statements_) {
+        follow_sections();
+        leave_body();
+    }
     std::int16_t indentation = brackets_.empty() ? line_indentation() : bracket_indentation();
     outdent_flag = false;
     align_buffer_.clear();

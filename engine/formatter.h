@@ -117,6 +117,11 @@ class formatter {
     void follow_statement(std::size_t indentation);
     void note_brackets(std::string_view code, std::size_t indentation);
     bool ends_statement(std::string_view code) const;
+    bool opens_body(std::string_view code) const;
+    bool begins_with_opener(std::string_view code) const;
+    void leave_body();
+    void follow_sections();
+
     void enter_label(std::string_view token);
     void leave_labels();
     std::int16_t next_continuation() const;
@@ -158,6 +163,7 @@ class formatter {
     // The middle token of the block comment that goes on, and the output column of its open.
     std::string_view interior_middle_;
     int interior_open_column_ = 0;
+    int interior_text_column_ = -1;  // of the first text after the open, or -1
     // A bracket left open: where the lines inside it stand, and where its own line stood.
     struct open_bracket {
         int column;
@@ -171,6 +177,8 @@ class formatter {
     bool starts_block_ = false;  // the line's first token opens or closes a block
     // The indentation of each level of labels one step in, innermost last.
     std::vector<std::int16_t> label_levels_;
+    // The level a section of declarations began at, or -1 when none is open.
+    std::int16_t section_base_ = -1;
     bool write_held_line_ = true;
     bool trim_ends_;
     // Whether the line's end is written as it stands even with trim_ends_: so for a line

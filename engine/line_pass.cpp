@@ -16,7 +16,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
       regions_(rules.regions),
-      follows_statements_(rules.style.continues_statements() || !rules.style.brackets.empty()),
+      follows_statements_(rules.style.follows_lines()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
@@ -96,6 +96,10 @@ void formatter::region_line_pass() {
     if (work_.start == line_start::code) {
         build_line();
     } else {
+        // The code after a literal that ends here still ends or continues its statement.
+        if (follows_statements_ && work_.start == line_start::literal) {
+            follow_statement(0);
+        }
         outdent_flag = false;
     }
 }

@@ -168,9 +168,10 @@ void formatter::place_region_comment() {
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
         int lead = held_.origin + interior_shift_;
-        if (!interior_middle_.empty() &&
-            std::string_view(held_line).starts_with(interior_middle_)) {
-            lead = interior_open_column_ + 1;
+        if (!interior_middle_.empty()) {
+            // Lines of text stand at least under the text of the comment's first line.
+            bool middle = std::string_view(held_line).starts_with(interior_middle_);
+            lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
         }
         if (held_line.empty()) {
             held_line.assign(1, ' ');
@@ -203,6 +204,11 @@ void formatter::note_comment_open() {
     std::size_t start = before == std::string::npos ? 0 : before + 1;
     auto gained = static_cast<int>(held_line.size()) - static_cast<int>(held_mask_.size());
     interior_open_column_ = static_cast<int>(start) + gained;
+    std::size_t open_size =
+        rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].open.size();
+    std::size_t text = held_line.find_first_not_of(
+        ' ', static_cast<std::size_t>(interior_open_column_) + open_size);
+    interior_text_column_ = text == std::string::npos ? -1 : static_cast<int>(text);
 }
 
 }  // namespace pralo

@@ -9,13 +9,34 @@ namespace pralo {
 
 namespace {
 
+bool code_byte(char c) {
+    return c != comment_byte && !is_white_space(static_cast<unsigned char>(c));
+}
+
+bool word_byte(char c);
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    std::size_t start = 0;
+    while (start < code.size() && !code_byte(code[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < code.size() && word_byte(code[end])) {
+        ++end;
+    }
+    return code.substr(start, end - start);
+}
+
+bool is_one_of(std::string_view word, const std::vector<std::string>& words) {
+    return !word.empty() && std::any_of(words.begin(), words.end(), [&](const std::string& token) {
+        return equal_folded(token, word);
+    });
+}
+
 bool word_byte(char c) {
     auto u = static_cast<unsigned char>(c);
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
-}
-
-bool code_byte(char c) {
-    return c != comment_byte && !is_white_space(static_cast<unsigned char>(c));
 }
 
 // `code` ends with `token`, a word token as a whole word, letters in either case.
@@ -28,6 +49,11 @@ bool ends_with_token(std::string_view code, std::string_view token) {
         return false;
     }
     return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
+}
+
+bool ends_with_one_of(std::string_view code, const std::vector<std::string>& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(),
+                       [&](const std::string& token) { return ends_with_token(code, token); });
 }
 
 bool opens_at(std::string_view code, std::size_t at, std::string_view token) {
@@ -78,13 +104,51 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     }
 }
 
-bool formatter::ends_statement(std::string_view code) const {
-    for (const std::string& token : rules_.style.statement_ends) {
-        if (ends_with_token(code, token)) {
-            return true;
+bool formatter::opens_body(std::string_view code) const {
+    const auto& openers = rules_.style.body_openers;
+    if (openers.empty()) {
+        return code.back() == ')' || word_byte(code.back());
+    }
+    return std::any_of(openers.begin(), openers.end(),
+                       [&](const std::string& token) { return ends_with_token(code, token); });
+}
+
+// A line that begins with a word that opens a body, as else, ends the body before it.
+bool formatter::begins_with_opener(std::string_view code) const {
+    return is_one_of(first_word(code), rules_.style.body_openers);
+}
+
+// Before the line's indentation is known. A section that something else has left, such as
+// a routine's reset to the margin, is over.
+void formatter::follow_sections() {
+    const auto step = rules_.auto_indent;
+    if (section_base_ >= 0 && current_indent < section_base_ + step) {
+        section_base_ = -1;
+    }
+    std::string_view word = first_word(scan_text());
+    if (is_one_of(word, rules_.style.sections)) {
+        if (section_base_ >= 0) {
+            current_indent = section_base_;
+        }
+        section_base_ = current_indent;
+        pending_indent = static_cast<std::int16_t>(pending_indent + step);
+        return;
+    }
+    if (section_base_ < 0 || word.empty()) {
+        return;
+    }
+    const auto& blocks = rules_.block_list;
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        if (equal_folded(blocks[i].text, word)) {
+            current_indent = section_base_;
+            section_base_ = -1;
+            return;
         }
     }
-    return false;
+}
+
+bool formatter::ends_statement(std::string_view code) const {
+    return ends_with_one_of(code, rules_.style.statement_ends);
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
@@ -106,15 +170,32 @@ void formatter::follow_statement(std::size_t indentation) {
         return;
     }
     code = code.substr(0, end);
+    if (!rules_.style.continue_tokens.empty()) {
+        body_depth_ = 0;
+        wrapped_ = ends_with_one_of(code, rules_.style.continue_tokens);
+        return;
+    }
     bool outer = current_indent + pending_indent <= 0;
     if (outer || ends_statement(code)) {
         body_depth_ = 0;
         wrapped_ = false;
-    } else if (!wrapped_ && (code.back() == ')' || word_byte(code.back()))) {
+    } else if (!wrapped_ && opens_body(code)) {
         // A condition or a keyword such as else: a body of one statement follows.
         ++body_depth_;
     } else {
         wrapped_ = true;
+    }
+}
+
+// Before the line's indentation is known: an else ends the statement before it and the
+// body that statement was.
+void formatter::leave_body() {
+    if (brackets_.empty() && (body_depth_ > 0 || wrapped_) && begins_with_opener(scan_text())) {
+        if (body_depth_ > 0) {
+            --body_depth_;
+        }
+        wrapped_ = false;
+        continuation_depth = body_depth_;
     }
 }
 

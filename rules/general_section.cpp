@@ -74,6 +74,13 @@ std::vector<std::string_view> blank_separated(std::string_view text) {
     return fields;
 }
 
+void read_words(std::string_view fields_text, std::vector<std::string>& words) {
+    words.clear();
+    for (std::string_view field : blank_separated(fields_text)) {
+        words.emplace_back(field);
+    }
+}
+
 // "AI auto", with the step to fall back on when the source shows none after it.
 bool read_detected_indent(std::string_view fields_text, format_rules& rules) {
     std::vector<std::string_view> fields = blank_separated(fields_text);
@@ -120,7 +127,7 @@ std::optional<template_error> read_brackets(std::string_view fields_text, int li
     return std::nullopt;
 }
 
-// The style, then the label tokens.
+// The style, then the tokens that begin a label.
 std::optional<template_error> read_labels(std::string_view fields_text, int line_number,
                                           format_rules& rules) {
     std::vector<std::string_view> fields = blank_separated(fields_text);
@@ -178,6 +185,19 @@ std::optional<template_error> read_directive(std::string_view line, int line_num
     if (starts_directive(text, "ST ", "st ")) {
         return read_statement_ends(fields, line_number, rules);
     }
+    if (starts_directive(text, "SB ", "sb ")) {
+        read_words(fields, rules.style.body_openers);
+        return std::nullopt;
+    }
+    if (starts_directive(text, "SE ", "se ")) {
+        read_words(fields, rules.style.sections);
+        return std::nullopt;
+    }
+    if (starts_directive(text, "CT ", "ct ")) {
+        read_words(fields, rules.style.continue_tokens);
+        return std::nullopt;
+    }
+
     if (starts_directive(text, "BR ", "br ")) {
         return read_brackets(fields, line_number, rules);
     }

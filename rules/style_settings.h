@@ -29,6 +29,19 @@ struct style_settings {
     // ST: the tokens that end a statement or open or close a block. A code line inside a
     // block that ends with none of them goes on on the next line.
     std::vector<std::string> statement_ends;
+    // CT: the tokens that make a line go on on the next line when it ends with one (a
+    // shell's \ | && ||); every other line ends its statement. For languages whose
+    // statements end with no token of their own.
+    std::vector<std::string> continue_tokens;
+    // SB: the tokens that end a line whose next line is a body of one statement, such as
+    // a condition's ")" or "else". None named: a line that ends with ")" or a word. A line
+    // that ends with no such token and no statement end is wrapped. A line that begins with
+    // a word among them (else) stands at the level of the line that opened the body.
+    std::vector<std::string> body_openers;
+    // SE: the words that begin a section of declarations (var, const, type). The section's
+    // lines stand one step in from it, up to the next section word or a line that begins
+    // with a block's open token.
+    std::vector<std::string> sections;
     // BR: the bracket pairs that continued lines align to.
     std::vector<bracket_pair> brackets;
     bracket_style bracket = bracket_style::align;
@@ -36,7 +49,12 @@ struct style_settings {
     std::vector<std::string> labels;
     label_style label = label_style::out;
 
-    bool continues_statements() const { return !statement_ends.empty(); }
+    bool continues_statements() const {
+        return !statement_ends.empty() || !continue_tokens.empty();
+    }
+    bool follows_lines() const {
+        return continues_statements() || !brackets.empty() || !sections.empty();
+    }
 };
 
 // What a command line or an .editorconfig asks of the settings above and the step.
