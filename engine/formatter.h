@@ -175,6 +175,8 @@ class formatter {
     std::int16_t body_depth_ = 0;
     bool wrapped_ = false;
     bool starts_block_ = false;  // the line's first token opens or closes a block
+    // The levels of the conditions without braces that an else may still follow.
+    std::vector<std::int16_t> condition_depths_;
     // The indentation of each level of labels one step in, innermost last.
     std::vector<std::int16_t> label_levels_;
     // The level a section of declarations began at, or -1 when none is open.

@@ -28,6 +28,16 @@ std::string_view first_word(std::string_view code) {
     return code.substr(start, end - start);
 }
 
+// The word after the first, as the if of "else if".
+std::string_view second_word(std::string_view code) {
+    std::string_view first = first_word(code);
+    if (first.empty()) {
+        return first;
+    }
+    std::size_t after = static_cast<std::size_t>(first.data() + first.size() - code.data());
+    return first_word(code.substr(after));
+}
+
 bool is_one_of(std::string_view word, const std::vector<std::string>& words) {
     return !word.empty() && std::any_of(words.begin(), words.end(), [&](const std::string& token) {
         return equal_folded(token, word);
@@ -181,6 +191,10 @@ void formatter::follow_statement(std::size_t indentation) {
         wrapped_ = false;
     } else if (!wrapped_ && opens_body(code)) {
         // A condition or a keyword such as else: a body of one statement follows.
+        if (is_one_of(first_word(code), rules_.style.conditions) ||
+            is_one_of(second_word(code), rules_.style.conditions)) {
+            condition_depths_.push_back(body_depth_);
+        }
         ++body_depth_;
     } else {
         wrapped_ = true;
@@ -190,13 +204,25 @@ void formatter::follow_statement(std::size_t indentation) {
 // Before the line's indentation is known: an else ends the statement before it and the
 // body that statement was.
 void formatter::leave_body() {
-    if (brackets_.empty() && (body_depth_ > 0 || wrapped_) && begins_with_opener(scan_text())) {
-        if (body_depth_ > 0) {
-            --body_depth_;
-        }
-        wrapped_ = false;
-        continuation_depth = body_depth_;
+    if (!brackets_.empty()) {
+        return;
     }
+    std::string_view code = scan_text();
+    if (!begins_with_opener(code)) {
+        // The conditions at this line's level or deeper are over.
+        while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
+            condition_depths_.pop_back();
+        }
+        return;
+    }
+    if (!condition_depths_.empty()) {
+        body_depth_ = condition_depths_.back();
+        condition_depths_.pop_back();
+    } else if (body_depth_ > 0) {
+        --body_depth_;
+    }
+    wrapped_ = false;
+    continuation_depth = body_depth_;
 }
 
 std::int16_t formatter::next_continuation() const {

@@ -145,6 +145,7 @@ void read_auto_indent(std::string_view fields_text, format_rules& rules, message
     if (read_detected_indent(fields_text, rules)) {
         return;
     }
+    rules.style.detect_indent = false;
     std::size_t position = 0;
     std::string_view field;
     next_token(rules.delimiters, fields_text, position, field);
@@ -191,6 +192,10 @@ std::optional<template_error> read_directive(std::string_view line, int line_num
     }
     if (starts_directive(text, "SE ", "se ")) {
         read_words(fields, rules.style.sections);
+        return std::nullopt;
+    }
+    if (starts_directive(text, "IF ", "if ")) {
+        read_words(fields, rules.style.conditions);
         return std::nullopt;
     }
     if (starts_directive(text, "CT ", "ct ")) {

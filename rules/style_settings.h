@@ -38,6 +38,9 @@ struct style_settings {
     // that ends with no such token and no statement end is wrapped. A line that begins with
     // a word among them (else) stands at the level of the line that opened the body.
     std::vector<std::string> body_openers;
+    // IF: the words that begin a condition whose body an else may follow; an else that
+    // begins its line then stands at the level of the innermost such line still open.
+    std::vector<std::string> conditions;
     // SE: the words that begin a section of declarations (var, const, type). The section's
     // lines stand one step in from it, up to the next section word or a line that begins
     // with a block's open token.

@@ -59,6 +59,10 @@ GENERAL:
 AI 4
 # The tokens that end a statement or open or close a block.
 ST ; { } , :
+# A line that ends with one of these opens a body of one statement; an
+# else that begins its line stands at the level of the if it belongs to.
+SB ) else do
+IF if
 BR ( ) [ ] align
 CL out case default:
 

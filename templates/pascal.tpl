@@ -95,6 +95,7 @@ GENERAL:
 AI 2
 ST ; begin end repeat of try except finally record var const type
 SB then do else
+IF if
 SE var const type label resourcestring threadvar
 BR ( ) [ ] align
 
