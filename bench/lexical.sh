@@ -16,7 +16,7 @@ old_c_template="$root/tests/golden/c_without_regions/c.tpl"
 packages=(gcc binutils pkg-config fp-compiler fpc-source libcurl4-doc libcurl4-openssl-dev
           libevent-dev libssh-doc libssh-dev libxml2-doc libxml2-dev zlib1g-dev nettle-dev
           libxmlsec1-dev libnftnl-dev libmnl-dev libyaml-doc libyaml-dev libmodbus-dev lua5.4
-          dash bash)
+          lua-penlight lua-ldoc lua-busted dash bash)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -162,6 +162,28 @@ shell_check() {
     echo "         parse dumps $dumps, of them the same after formatting $same_dumps"
 }
 
+# Lua libraries from Debian packages: the bytecode listing of luac, line numbers included,
+# before and after formatting, without addresses and file names.
+lua_listing() {
+    luac5.4 -l -l -p "$1" 2>&1 | sed 's/0x[0-9a-f]*//g; s/<[^:>]*:/</; s/^luac5.4: [^:]*:/luac5.4:/'
+}
+
+lua_check() {
+    mkdir -p "$work/lua"
+    local total=0 same=0
+    while IFS= read -r source; do
+        total=$((total + 1))
+        local after="$work/lua/$total.lua"
+        format_to "$root/templates/lua.tpl" "$source" "$after"
+        if [ "$(lua_listing "$source")" == "$(lua_listing "$after")" ]; then
+            same=$((same + 1))
+        else
+            echo "    bytecode differs: $source"
+        fi
+    done < <(find /usr/share/lua -name '*.lua' 2>/dev/null | sort)
+    echo "  Lua: $total files; the same luac listing after formatting $same"
+}
+
 # Scripts that only print: the set -x trace of each, run from the same path before and after.
 trace_check() {
     local folder="$work/trace"
@@ -195,7 +217,7 @@ stability_check() {
         find "$work/c" -path '*/before/*.c'
         find /usr/share/fpcsrc -type f \( -name '*.pp' -o -name '*.pas' -o -name '*.inc' \)
         shell_scripts
-        find /usr/share/lua* /usr/share/doc -name '*.lua' 2>/dev/null
+        find /usr/share/lua /usr/share/doc -name '*.lua' 2>/dev/null
         echo "$root/examples/lexical.mod"
         echo "$root/examples/script.lua"
         find "$root/examples" -name '*.sql'
@@ -216,10 +238,10 @@ stability_check() {
     done
 }
 
-best_of_three() {  # input command...: "seconds"
+best_of() {  # input command...: "seconds", the fastest of $speed_runs runs
     local input=$1 best=""
     shift
-    for _ in 1 2 3; do
+    for _ in $(seq "$speed_runs"); do
         local figures
         figures=$("$measure" "$input" /dev/null "$@")
         figures=${figures% *}
@@ -230,6 +252,7 @@ best_of_three() {  # input command...: "seconds"
     echo "$best"
 }
 
+speed_runs=${SPEED_RUNS:-5}
 speed_check() {
     local corpus="$work/c-corpus.c"
     : >"$corpus"
@@ -239,17 +262,23 @@ speed_check() {
     done
     local megabytes
     megabytes=$(awk -v s="$(stat -c %s "$corpus")" 'BEGIN{printf "%.1f", s/1000000}')
-    echo "  Throughput on $megabytes MB of real C (the corpus repeated; best of 3):"
+    echo "  Throughput on $megabytes MB of real C (the corpus repeated; best of $speed_runs):"
     row() {
         awk -v n="$1" -v s="$2" -v mb="$megabytes" 'BEGIN{printf "    %-34s %6.2f s %8.1f MB/s\n", n, s, mb/s}'
     }
-    local with without
-    with=$(best_of_three "$corpus" "$fmt" -t "$root/templates/c.tpl" --no-header --stop "$big" -)
-    without=$(best_of_three "$corpus" "$fmt" -t "$old_c_template" --no-header --stop "$big" -)
+    # The two templates take turns, so that a busy machine slows both alike.
+    local with="" without=""
+    for _ in $(seq "$speed_runs"); do
+        local a b
+        a=$("$measure" "$corpus" /dev/null "$fmt" -t "$root/templates/c.tpl" --no-header --stop "$big" -)
+        b=$("$measure" "$corpus" /dev/null "$fmt" -t "$old_c_template" --no-header --stop "$big" -)
+        with=$(awk -v x="${a% *}" -v y="${with:-1e9}" 'BEGIN{print (x<y)?x:y}')
+        without=$(awk -v x="${b% *}" -v y="${without:-1e9}" 'BEGIN{print (x<y)?x:y}')
+    done
     row "pralofmt, c.tpl with regions" "$with"
     row "pralofmt, c.tpl as shipped before" "$without"
-    row "sed 's/^[[:space:]]*//'" "$(best_of_three "$corpus" sed 's/^[[:space:]]*//')"
-    row "awk '{print}'" "$(best_of_three "$corpus" awk '{print}')"
+    row "sed 's/^[[:space:]]*//'" "$(best_of "$corpus" sed 's/^[[:space:]]*//')"
+    row "awk '{print}'" "$(best_of "$corpus" awk '{print}')"
     awk -v a="$with" -v b="$without" 'BEGIN{printf "    with regions: %.2f times the speed of the template without them\n", b/a}'
 }
 
@@ -259,5 +288,6 @@ c_compile_check
 pascal_compile_check
 shell_check
 trace_check
+lua_check
 stability_check
 speed_check

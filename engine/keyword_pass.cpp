@@ -28,13 +28,18 @@ void formatter::keyword_pass() {
     }
     scan_.start(promotion::after_every_token);
     bool first_token = true;
-    while (scan_.next(scan_text())) {
+    std::string_view text = scan_text();
+    while (scan_.next(text)) {
         if (scan_.processed()) {
             std::string_view token = scan_.token();
             const keyword_entry* keyword =
                 keywords_.may_match(token) ? rules_.find_keyword(token) : nullptr;
-            if (keyword != nullptr && act_on_keyword(*keyword, first_token)) {
-                return;
+            if (keyword != nullptr) {
+                if (act_on_keyword(*keyword, first_token)) {
+                    return;
+                }
+                // A join shortens the line.
+                text = scan_text();
             }
             first_token = false;
         }

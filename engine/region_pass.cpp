@@ -48,7 +48,9 @@ void formatter::start_region_line(std::string_view raw_text) {
     work_.reading = regions_.read(text, region_state_, work_mask_);
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
-    work_.origin = column_of(raw_text, start);
+    // Only the lines of a comment that spans lines need to know where they began.
+    bool in_comment = work_.reading.opens_comment || work_.start == line_start::comment;
+    work_.origin = in_comment ? column_of(raw_text, start) : 0;
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {

@@ -70,13 +70,15 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    std::vector<std::uint64_t> words;
     for (int byte = 0; byte < 256; ++byte) {
         if (open_starts_.contains(static_cast<char>(byte))) {
-            start_words_.push_back(0x0101010101010101ull * static_cast<std::uint64_t>(byte));
+            words.push_back(0x0101010101010101ull * static_cast<std::uint64_t>(byte));
         }
     }
-    if (start_words_.size() > 6) {
-        start_words_.clear();
+    word_search_ = !words.empty() && words.size() <= start_words_.size();
+    for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
+        start_words_[i] = i < words.size() ? words[i] : words[0];
     }
 }
 
@@ -169,18 +171,17 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
 std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     std::size_t size = line.size();
-    if (!start_words_.empty()) {
+    if (word_search_) {
         // A word holds a wanted byte exactly when one of its xors has a zero byte.
         constexpr std::uint64_t ones = 0x0101010101010101ull;
         constexpr std::uint64_t highs = 0x8080808080808080ull;
         for (; at + 8 <= size; at += 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes + at, 8);
-            std::uint64_t found = 0;
-            for (std::uint64_t start : start_words_) {
-                std::uint64_t x = word ^ start;
-                found |= (x - ones) & ~x & highs;
-            }
+            auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+            std::uint64_t found =
+                zero_byte(word ^ start_words_[0]) | zero_byte(word ^ start_words_[1]) |
+                zero_byte(word ^ start_words_[2]) | zero_byte(word ^ start_words_[3]);
             if (found != 0) {
                 break;
             }

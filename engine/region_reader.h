@@ -2,6 +2,7 @@
 // line to line. Every pass of the line works on the mask it gives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,8 +72,9 @@ class region_reader {
     first_bytes open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     // The bytes of open_starts_, each repeated over a word, when they are few enough to be
-    // looked for eight bytes at a time.
-    std::vector<std::uint64_t> start_words_;
+    // looked for eight bytes at a time; a short list repeats its first entry.
+    std::array<std::uint64_t, 4> start_words_{};
+    bool word_search_ = false;
 };
 
 }  // namespace pralo
