@@ -75,7 +75,8 @@ row "pralofmt c.tpl, --indent-size auto" "$work/c.list" \
 row "vim" "$work/c.list" --in-place --tool "$(vim_tool c cino=\(0)"
 row "astyle" "$work/c.list" --tool "astyle --options=none --project=none --mode=c \
 --indent=spaces={w} --keep-one-line-blocks --keep-one-line-statements < {in}"
-row "GNU indent" "$work/c.list" --tool 'indent -i{w} -nut -st {in}'
+row "GNU indent -kr" "$work/c.list" --tool 'indent -kr -i{w} -nut -st {in}'
+row "GNU indent -orig" "$work/c.list" --tool 'indent -orig -i{w} -nut -st {in}'
 
 corpus Pascal "$work/pascal.list"
 row "flat" "$work/pascal.list" --tool 'cat {in}'
