@@ -40,7 +40,12 @@ class formatter {
     // Formats or copies work_line and writes the line before it.
     void line_pass();
     // Writes the last held line after the end of the input.
-    void final_emission() { emit_held_line(emission::last); }
+    void final_emission() {
+        emit_held_line(emission::last);
+        flush_group();
+    }
+    // Writes the lines that wait to be aligned as a group.
+    void flush_group();
 
     bool formatted_mode() const { return format_on && in_range; }
 
@@ -134,6 +139,7 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    void write_grouped(std::string_view line);
 
     const format_rules& rules_;
     line_writer& out_;
@@ -181,6 +187,14 @@ class formatter {
     std::vector<std::int16_t> label_levels_;
     // The level a section of declarations began at, or -1 when none is open.
     std::int16_t section_base_ = -1;
+    // Lines that wait for the end of their run to be aligned, each with the position of
+    // its alignment token and which token it is.
+    struct grouped_line {
+        std::string text;
+        std::size_t at;
+        std::size_t token;
+    };
+    std::vector<grouped_line> group_;
     bool write_held_line_ = true;
     bool trim_ends_;
     // Whether the line's end is written as it stands even with trim_ends_: so for a line

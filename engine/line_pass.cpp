@@ -14,7 +14,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_scan_(rules),
       keywords_(rules),
       regions_used_(rules.regions.used),
-      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
+      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
+                      !rules.style.group_align.empty()),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
       write_held_line_(first == first_emission::written),

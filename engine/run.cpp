@@ -113,6 +113,7 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
                 double elapsed = clock.now() - start_time;
                 console.progress(percent_of(source.bytes_read(), source_size), elapsed);
                 if (console.interrupt_requested()) {
+                    lines.flush_group();
                     return finish(writer, run_result::interrupted, elapsed,
                                   lines.source_line_number);
                 }
@@ -120,12 +121,14 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
         }
         lines.line_pass();
         if (writer.failed()) {
+            lines.flush_group();
             return finish(writer, run_result::write_failed, clock.now() - start_time,
                           lines.source_line_number);
         }
     }
     double elapsed = clock.now() - start_time;
     if (source.failed()) {
+        lines.flush_group();
         return finish(writer, run_result::read_failed, elapsed, lines.source_line_number);
     }
     lines.final_emission();

@@ -198,6 +198,10 @@ std::optional<template_error> read_directive(std::string_view line, int line_num
         read_words(fields, rules.style.conditions);
         return std::nullopt;
     }
+    if (starts_directive(text, "GA ", "ga ")) {
+        read_words(fields, rules.style.group_align);
+        return std::nullopt;
+    }
     if (starts_directive(text, "CT ", "ct ")) {
         read_words(fields, rules.style.continue_tokens);
         return std::nullopt;

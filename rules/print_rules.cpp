@@ -99,6 +99,7 @@ void describe_style(const style_settings& style, std::string& out) {
     describe_words("body_openers", style.body_openers, out);
     describe_words("conditions", style.conditions, out);
     describe_words("sections", style.sections, out);
+    describe_words("group_align", style.group_align, out);
     if (!style.brackets.empty()) {
         out += "  brackets";
         for (const bracket_pair& pair : style.brackets) {

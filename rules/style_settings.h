@@ -48,6 +48,9 @@ struct style_settings {
     // BR: the bracket pairs that continued lines align to.
     std::vector<bracket_pair> brackets;
     bracket_style bracket = bracket_style::align;
+    // GA: the tokens that a run of consecutive lines of the same indentation aligns at once,
+    // to the column that the longest left side needs.
+    std::vector<std::string> group_align;
     // CL: the tokens that begin a label.
     std::vector<std::string> labels;
     label_style label = label_style::out;

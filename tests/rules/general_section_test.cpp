@@ -106,7 +106,7 @@ TEST(read_general, refuses_what_is_no_directive) {
 TEST(read_general, reads_the_style_directives_with_any_token_a_delimiter_included) {
     auto outcome = read_general_text(
         "ST ; { } # x\nSB ) else\nIF if\nCT \\ &&\nSE var type\nBR ( ) [ ] step\n"
-        "CL in case default:\nAI auto 3\n");
+        "CL in case default:\nGA = :=\nAI auto 3\n");
     ASSERT_FALSE(outcome.error) << outcome.error_text();
     const style_settings& style = outcome.rules.style;
     EXPECT_EQ(style.statement_ends, (strings{";", "{", "}", "#", "x"}));
@@ -120,6 +120,7 @@ TEST(read_general, reads_the_style_directives_with_any_token_a_delimiter_include
     EXPECT_EQ(style.bracket, bracket_style::step);
     EXPECT_EQ(style.label, label_style::in);
     EXPECT_EQ(style.labels, (strings{"case", "default:"}));
+    EXPECT_EQ(style.group_align, (strings{"=", ":="}));
     EXPECT_TRUE(style.detect_indent);
     EXPECT_EQ(outcome.rules.auto_indent, 3);
     // A number after them all takes the detection back.
