@@ -195,6 +195,10 @@ class formatter {
         std::size_t token;
     };
     std::vector<grouped_line> group_;
+    // Whether the line leaves a bracket open: the lines inside it align to its columns as
+    // they are, so it joins no group.
+    bool work_leaves_bracket_ = false;
+    bool held_leaves_bracket_ = false;
     bool write_held_line_ = true;
     bool trim_ends_;
     // Whether the line's end is written as it stands even with trim_ends_: so for a line

@@ -57,7 +57,8 @@ void formatter::write_grouped(std::string_view line) {
         found = first_token(code.substr(0, std::min(code.size(), line.size())),
                             rules_.style.group_align);
     }
-    bool member = found.at != std::string_view::npos && left_side(line, found.at) > 0;
+    bool member = found.at != std::string_view::npos && left_side(line, found.at) > 0 &&
+                  !held_leaves_bracket_;
     if (!group_.empty() && (!member || group_.front().token != found.token ||
                             indentation(group_.front().text) != indentation(line))) {
         flush_group();

@@ -169,6 +169,7 @@ void formatter::follow_statement(std::size_t indentation) {
         wrapped_ = false;
     }
     note_brackets(code, indentation);
+    work_leaves_bracket_ = !brackets_.empty();
     if (!brackets_.empty() || !rules_.style.continues_statements()) {
         return;
     }

@@ -37,6 +37,16 @@ TEST(group_alignment, a_run_of_lines_aligns_at_one_blank_after_its_longest_left_
     expect_formats(grouped, expected, expected);
 }
 
+TEST(group_alignment, a_line_that_leaves_a_bracket_open_joins_no_run) {
+    // The line inside the bracket took its column from the line as it stood.
+    std::string with_brackets = grouped;
+    with_brackets.replace(with_brackets.find("GA = :="), 7, "GA = :=\nBR ( ) align");
+    const std::vector<std::string> expected = {"a = 1;", "res = f(b,", "        c);", "dd  = 2;",
+                                               "e   = 3;"};
+    expect_formats(with_brackets, {"a = 1;", "res = f(b,", "c);", "dd = 2;", "e = 3;"}, expected);
+    expect_formats(with_brackets, expected, expected);
+}
+
 TEST(group_alignment, lines_waiting_for_their_run_are_written_at_an_interrupt_and_the_end) {
     format_rules rules = testing::rules_from(grouped);
     string_source source("a = 1;\nbb = 2;\nccc = 3;\n");
