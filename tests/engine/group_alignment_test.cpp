@@ -41,8 +41,8 @@ TEST(group_alignment, a_line_that_leaves_a_bracket_open_joins_no_run) {
     // The line inside the bracket took its column from the line as it stood.
     std::string with_brackets = grouped;
     with_brackets.replace(with_brackets.find("GA = :="), 7, "GA = :=\nBR ( ) align");
-    const std::vector<std::string> expected = {"a = 1;", "res = f(b,", "        c);", "dd  = 2;",
-                                               "e   = 3;"};
+    const std::vector<std::string> expected = {"a = 1;", "res = f(b,", "        c);", "dd = 2;",
+                                               "e  = 3;"};
     expect_formats(with_brackets, {"a = 1;", "res = f(b,", "c);", "dd = 2;", "e = 3;"}, expected);
     expect_formats(with_brackets, expected, expected);
 }
