@@ -93,3 +93,20 @@ row "pralofmt sh.tpl, --indent-size auto" "$work/sh.list" \
     --tool "$fmt -t $root/templates/sh.tpl --indent-size auto {in}"
 row "vim" "$work/sh.list" --in-place --tool "$(vim_tool sh)"
 row "shfmt" "$work/sh.list" --tool 'shfmt -i {w} {in}'
+
+# Alignment that a second run leaves alone: the C template with AL (each line aligned with
+# the line above) and with GA (a run of lines aligned at once), each run twice on the C files.
+stability() {  # name general-line
+    local template="$work/$1.tpl" changed=0 total=0
+    sed "s/^AI 4\$/AI 4\n$2/" "$root/templates/c.tpl" >"$template"
+    while IFS= read -r file; do
+        total=$((total + 1))
+        "$fmt" -t "$template" "$file" >"$work/once.c" 2>/dev/null
+        "$fmt" -t "$template" "$work/once.c" >"$work/twice.c" 2>/dev/null
+        cmp -s "$work/once.c" "$work/twice.c" || changed=$((changed + 1))
+    done <"$work/c.list"
+    printf '  %-34s %4s of %s files change on a second run\n' "c.tpl with $2" "$changed" "$total"
+}
+echo "Alignment stability on the C files"
+stability aligned "AL = 20"
+stability grouped "GA ="

@@ -149,6 +149,7 @@ class formatter {
     keyword_filter keywords_;
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
+    first_bytes bracket_starts_;
     std::string align_buffer_;
     std::string echo_text_;
     std::string_view comment_token_;

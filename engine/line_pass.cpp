@@ -21,6 +21,10 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
+    for (const bracket_pair& pair : rules.style.brackets) {
+        bracket_starts_.add(pair.open);
+        bracket_starts_.add(pair.close);
+    }
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }

@@ -89,6 +89,9 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     const auto step = rules_.auto_indent;
     const auto line_indent = static_cast<int>(indentation);
     for (std::size_t at = 0; at < code.size(); ++at) {
+        if (!bracket_starts_.contains(code[at])) {
+            continue;
+        }
         for (const bracket_pair& pair : rules_.style.brackets) {
             if (opens_at(code, at, pair.open)) {
                 std::size_t after = at + pair.open.size();
