@@ -59,7 +59,7 @@ row() {  # name list [--in-place] tool
     local result
     result=$(xargs -a "$list" -d '\n' python3 "$score" "$@")
     read -r lines same percent failed <<<"$result"
-    printf '  %-34s %6s%%   %6s of %6s lines, %s files failed\n' "$name" "$percent" "$same" \
+    printf '  %-40s %6s%%   %6s of %6s lines, %s files failed\n' "$name" "$percent" "$same" \
         "$lines" "$failed"
 }
 
@@ -105,7 +105,7 @@ stability() {  # name general-line
         "$fmt" -t "$template" "$work/once.c" >"$work/twice.c" 2>/dev/null
         cmp -s "$work/once.c" "$work/twice.c" || changed=$((changed + 1))
     done <"$work/c.list"
-    printf '  %-34s %4s of %s files change on a second run\n' "c.tpl with $2" "$changed" "$total"
+    printf '  %-40s %4s of %s files change on a second run\n' "c.tpl with $2" "$changed" "$total"
 }
 echo "Alignment stability on the C files"
 stability aligned "AL = 20"
