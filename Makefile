@@ -30,6 +30,7 @@ install: build
 bench: build
 	./bench/run.sh $(BUILD_DIR)
 	./bench/lexical.sh $(BUILD_DIR)
+	./bench/reindent.sh $(BUILD_DIR)
 
 # Kills formatting in place at random moments and counts what each kill left.
 kill-test: build

@@ -25,15 +25,6 @@ std::string origin_of(const std::string& path, const char* property, const std::
     return std::string(property) + " in " + (origin ? *origin : ".editorconfig");
 }
 
-std::optional<std::int16_t> indent_size_value(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 80) {
-        return std::nullopt;
-    }
-    return static_cast<std::int16_t>(value);
-}
-
 // pralo_template names a file beside the .editorconfig that sets it, or a shipped template.
 std::optional<std::string> editorconfig_template(const std::string& path, const std::string& value,
                                                  std::string& origin, std::string& error) {
@@ -57,9 +48,19 @@ std::optional<std::string> editorconfig_template(const std::string& path, const 
 void apply_editorconfig(const std::string& path, const editorconfig_properties& properties,
                         file_config& config) {
     if (auto found = properties.values.find("indent_size"); found != properties.values.end()) {
-        if (auto step = indent_size_value(found->second)) {
-            config.indent_step = step;
+        if (read_indent_step(found->second, config.style)) {
             config.indent_origin = origin_of(path, "indent_size", found->second);
+        }
+    }
+    if (auto found = properties.values.find("pralo_brackets"); found != properties.values.end()) {
+        if ((config.style.bracket = bracket_style_named(found->second))) {
+            config.bracket_origin = origin_of(path, "pralo_brackets", found->second);
+        }
+    }
+    if (auto found = properties.values.find("pralo_case_labels");
+        found != properties.values.end()) {
+        if ((config.style.label = label_style_named(found->second))) {
+            config.label_origin = origin_of(path, "pralo_case_labels", found->second);
         }
     }
     if (auto found = properties.values.find("end_of_line"); found != properties.values.end()) {
@@ -83,7 +84,9 @@ std::string template_from_option(const std::string& option) {
 config_lookup find_config(const std::string& template_option, const std::string& name) {
     config_lookup lookup;
     if (!template_option.empty()) {
-        lookup.config = file_config{template_from_option(template_option), "-t", {}, {}, {}, {}};
+        lookup.config = file_config{};
+        lookup.config->template_file = template_from_option(template_option);
+        lookup.config->template_origin = "-t";
         return lookup;
     }
     if (name.empty()) {
@@ -118,14 +121,42 @@ config_lookup find_config(const std::string& template_option, const std::string&
     return lookup;
 }
 
+void override_from_options(const style_overrides& options, file_config& config) {
+    if (options.indent_step || options.detect_indent) {
+        config.style.indent_step = options.indent_step;
+        config.style.detect_indent = options.detect_indent;
+        config.indent_origin = "--indent-size";
+    }
+    if (options.bracket) {
+        config.style.bracket = options.bracket;
+        config.bracket_origin = "--brackets";
+    }
+    if (options.label) {
+        config.style.label = options.label;
+        config.label_origin = "--case-labels";
+    }
+}
+
 std::string describe_config(const file_config& config, std::int16_t template_step) {
     std::string text =
         "template:    " + config.template_file + " (" + config.template_origin + ")\n";
-    if (config.indent_step) {
-        text += "indent step: " + std::to_string(*config.indent_step) + " (" +
+    if (config.style.detect_indent) {
+        text += "indent step: auto (" + config.indent_origin + ")\n";
+    } else if (config.style.indent_step) {
+        text += "indent step: " + std::to_string(*config.style.indent_step) + " (" +
                 config.indent_origin + ")\n";
     } else {
         text += "indent step: " + std::to_string(template_step) + " (AI in the template)\n";
+    }
+    if (config.style.bracket) {
+        text += std::string("brackets:    ") +
+                (*config.style.bracket == bracket_style::align ? "align" : "step") + " (" +
+                config.bracket_origin + ")\n";
+    }
+    if (config.style.label) {
+        text += std::string("case labels: ") +
+                (*config.style.label == label_style::in ? "in" : "out") + " (" +
+                config.label_origin + ")\n";
     }
     if (config.line_ends) {
         text += std::string("line ends:   ") + (*config.line_ends == line_end::lf ? "lf" : "crlf") +

@@ -6,14 +6,18 @@
 #include <string>
 
 #include "engine/output.h"
+#include "rules/style_settings.h"
 
 namespace pralo {
 
 struct file_config {
     std::string template_file;
     std::string template_origin;  // "-t", "pralo_template in PATH", "the extension .c"
-    std::optional<std::int16_t> indent_step;
+    // The indent step and the style choices that override the template's.
+    style_overrides style;
     std::string indent_origin;
+    std::string bracket_origin;
+    std::string label_origin;
     std::optional<line_end> line_ends;
     std::string line_end_origin;
 };
@@ -29,6 +33,9 @@ std::string template_from_option(const std::string& option);
 // The settings of the file `name` (empty: standard input with no name to go by). A template
 // given with -t overrides every other source, .editorconfig included.
 config_lookup find_config(const std::string& template_option, const std::string& name);
+
+// The command line's choices, which override those of the template and .editorconfig.
+void override_from_options(const style_overrides& options, file_config& config);
 
 // What --print-config shows; `template_step` is the indent step the template sets itself.
 std::string describe_config(const file_config& config, std::int16_t template_step);

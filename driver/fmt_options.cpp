@@ -18,7 +18,10 @@ bool takes_value(const std::string& flag) {
                                         "--jobs",
                                         "--stdin-filename",
                                         "--assume-filename",
-                                        "--print-config"};
+                                        "--print-config",
+                                        "--indent-size",
+                                        "--brackets",
+                                        "--case-labels"};
     for (const char* name : flags) {
         if (flag == name) {
             return true;
@@ -43,6 +46,18 @@ std::optional<fmt_usage_error> set_value(const std::string& flag, const std::str
         options.stdin_filename = value;
     } else if (flag == "--print-config") {
         options.print_config_file = value;
+    } else if (flag == "--indent-size") {
+        if (!read_indent_step(value, options.style)) {
+            return fmt_usage_error{"--indent-size needs 0 to 80 or auto, not '" + value + "'"};
+        }
+    } else if (flag == "--brackets") {
+        if (!(options.style.bracket = bracket_style_named(value))) {
+            return fmt_usage_error{"--brackets needs align or step, not '" + value + "'"};
+        }
+    } else if (flag == "--case-labels") {
+        if (!(options.style.label = label_style_named(value))) {
+            return fmt_usage_error{"--case-labels needs in or out, not '" + value + "'"};
+        }
     } else {
         unsigned jobs = 0;
         auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -178,7 +193,9 @@ std::string fmt_usage_text() {
            "that sets it, or the name of a shipped template); else the shipped template for\n"
            "the extension (.c .h .cpp .hpp .cc .java .js: c; .pas .pp .dpr: pascal;\n"
            ".sql: sql; .mod .def: modula2). Without -t, indent_size in .editorconfig sets\n"
-           "the indent step and end_of_line (lf or crlf) the line ends.\n"
+           "the indent step (a number or auto), pralo_brackets and pralo_case_labels the\n"
+           "choices of --brackets and --case-labels, and end_of_line (lf or crlf) the line\n"
+           "ends.\n"
            "\n"
            "  -t, --template T     the template: a file, or the name of a shipped template\n"
            "                       (c, pascal, sql, ...) when no file T exists\n"
@@ -188,6 +205,14 @@ std::string fmt_usage_text() {
            "      --start N        first line to format (default 1)\n"
            "      --stop N         last line to format (default: the last line)\n"
            "      --indent N       starting indentation, 0 to 59 (default 0)\n"
+           "      --indent-size N  the indent step, 0 to 80, or auto: the step the file\n"
+           "                       itself uses most (over AI and indent_size)\n"
+           "      --brackets align|step\n"
+           "                       lines inside an unclosed bracket: one column right of\n"
+           "                       it, or one step in (over BR and pralo_brackets)\n"
+           "      --case-labels in|out\n"
+           "                       case labels one step inside their switch, or at its\n"
+           "                       level (over CL and pralo_case_labels)\n"
            "      --header         put the header block above the lines and the summary\n"
            "                       line below them\n"
            "      --no-header      leave them out (the default, except with --classic)\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/style_settings.h"
+
 namespace pralo {
 
 struct fmt_options {
@@ -31,7 +33,8 @@ struct fmt_options {
     std::string start_text;  // empty: not given
     std::string stop_text;   // empty: not given
     std::string indent_text = "0";
-    unsigned jobs = 0;  // 0: one per core
+    unsigned jobs = 0;      // 0: one per core
+    style_overrides style;  // --indent-size, --brackets, --case-labels
 };
 
 struct fmt_usage_error {

@@ -16,7 +16,7 @@ std::string name_to_configure(const fmt_options& options, const std::string& fil
 }  // namespace
 
 const format_rules* template_cache::rules_for(const file_config& config, int& status) {
-    auto key = std::make_pair(config.template_file, config.indent_step.value_or(-1));
+    auto key = std::make_pair(config.template_file, config.style);
     if (auto found = rules_.find(key); found != rules_.end()) {
         return found->second.get();
     }
@@ -30,9 +30,7 @@ const format_rules* template_cache::rules_for(const file_config& config, int& st
         status = fmt_template_error;
         return nullptr;
     }
-    if (config.indent_step) {
-        rules->auto_indent = *config.indent_step;
-    }
+    rules->apply(config.style);
     return (rules_[key] = std::move(rules)).get();
 }
 
@@ -92,6 +90,7 @@ std::optional<int> plan_files(const fmt_options& options, const run_settings& se
             plan.error = lookup.error;
             continue;
         }
+        override_from_options(options.style, *lookup.config);
         int status = fmt_done;
         const format_rules* rules = templates.rules_for(*lookup.config, status);
         if (!rules) {

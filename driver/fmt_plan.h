@@ -25,7 +25,7 @@ class template_cache {
   private:
     const fmt_options& options_;
     file_services& files_;
-    std::map<std::pair<std::string, int>, std::unique_ptr<format_rules>> rules_;
+    std::map<std::pair<std::string, style_overrides>, std::unique_ptr<format_rules>> rules_;
 };
 
 // The range, indent and line tails that the options give every file; on error, the status.

@@ -153,6 +153,7 @@ int print_config(const fmt_options& options, file_services& files) {
         print_error("pralofmt: " + options.print_config_file + ": " + lookup.error);
         return fmt_usage_or_file_error;
     }
+    override_from_options(options.style, *lookup.config);
     format_rules rules;
     if (auto status = load_rules(files, lookup.config->template_file, options, rules)) {
         return *status;

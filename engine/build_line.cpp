@@ -22,7 +22,14 @@ bool formatter::may_align(std::size_t from) const {
 }
 
 std::size_t formatter::start_indentation() {
-    std::int16_t indentation = line_indentation();
+    if (starts_block_) {
+        brackets_.clear();
+    }
+    if (follows_statements_) {
+        follow_sections();
+        leave_body();
+    }
+    std::int16_t indentation = brackets_.empty() ? line_indentation() : bracket_indentation();
     outdent_flag = false;
     align_buffer_.clear();
     return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
@@ -56,6 +63,10 @@ void formatter::build_line() {
         }
         scan_.finish_token();
     }
+    if (follows_statements_ && !work_line.empty()) {
+        follow_statement(prefix_length);
+    }
+    starts_block_ = false;
     if (work_line.empty()) {
         work_line.assign(1, ' ');
         work_mask_.clear();

@@ -37,15 +37,21 @@ void formatter::emit_held_line(emission which) {
     }
     write_held_line_ = true;
     if (which == emission::next) {
+        held_leaves_bracket_ = work_leaves_bracket_;
+        work_leaves_bracket_ = false;
         held_line.swap(work_line);
-        held_end_kept_ = work_end_kept_;
         if (regions_used_) {
             held_mask_.swap(work_mask_);
             std::swap(held_, work_);
         }
+        held_end_kept_ = work_end_kept_;
     }
-    continuation_depth =
-        continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
+    if (follows_statements_) {
+        continuation_depth = next_continuation();
+    } else {
+        continuation_depth =
+            continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
+    }
     continuation_flag = false;
     current_indent = static_cast<std::int16_t>(current_indent + pending_indent);
     pending_indent = 0;
@@ -57,7 +63,11 @@ void formatter::write_held_line() {
         std::size_t end = line.find_last_not_of(' ');
         line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    out_.write_line(line);
+    if (rules_.style.group_align.empty()) {
+        out_.write_line(line);
+    } else {
+        write_grouped(line);
+    }
 }
 
 }  // namespace pralo

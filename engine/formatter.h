@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
@@ -39,7 +40,12 @@ class formatter {
     // Formats or copies work_line and writes the line before it.
     void line_pass();
     // Writes the last held line after the end of the input.
-    void final_emission() { emit_held_line(emission::last); }
+    void final_emission() {
+        emit_held_line(emission::last);
+        flush_group();
+    }
+    // Writes the lines that wait to be aligned as a group.
+    void flush_group();
 
     bool formatted_mode() const { return format_on && in_range; }
 
@@ -100,14 +106,30 @@ class formatter {
     void insert_held_blanks(std::size_t at, std::size_t count);
     void place_region_comment();
     void shift_comment_interior();
+    void note_comment_open();
     std::size_t start_indentation();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
         line_start start = line_start::code;
         line_reading reading;
-        int origin = 0;  // the column where the line's text began in the source
+        int origin = 0;       // the column where the line's text began in the source
+        int open_after = -1;  // the region that goes on to the next line, or -1
     };
+
+    // Statement and bracket continuation, and labels one step in.
+    std::int16_t bracket_indentation() const;
+    void follow_statement(std::size_t indentation);
+    void note_brackets(std::string_view code, std::size_t indentation);
+    bool ends_statement(std::string_view code) const;
+    bool opens_body(std::string_view code) const;
+    bool begins_with_opener(std::string_view code) const;
+    void leave_body();
+    void follow_sections();
+
+    void enter_label(std::string_view token);
+    void leave_labels();
+    std::int16_t next_continuation() const;
 
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
@@ -117,6 +139,7 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    void write_grouped(std::string_view line);
 
     const format_rules& rules_;
     line_writer& out_;
@@ -126,6 +149,7 @@ class formatter {
     keyword_filter keywords_;
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
+    first_bytes bracket_starts_;
     std::string align_buffer_;
     std::string echo_text_;
     std::string_view comment_token_;
@@ -143,6 +167,39 @@ class formatter {
     int carry_rest_origin_ = 0;
     // How far the lines inside a block comment move: as far as the comment's first line.
     int interior_shift_ = 0;
+    // The middle token of the block comment that goes on, and the output column of its open.
+    std::string_view interior_middle_;
+    int interior_open_column_ = 0;
+    int interior_text_column_ = -1;  // of the first text after the open, or -1
+    // A bracket left open: where the lines inside it stand, and where its own line stood.
+    struct open_bracket {
+        int column;
+        int line_indentation;
+    };
+    std::vector<open_bracket> brackets_;
+    const bool follows_statements_;
+    // Bodies without braces that the statement under way is in, and whether it is wrapped.
+    std::int16_t body_depth_ = 0;
+    bool wrapped_ = false;
+    bool starts_block_ = false;  // the line's first token opens or closes a block
+    // The levels of the conditions without braces that an else may still follow.
+    std::vector<std::int16_t> condition_depths_;
+    // The indentation of each level of labels one step in, innermost last.
+    std::vector<std::int16_t> label_levels_;
+    // The level a section of declarations began at, or -1 when none is open.
+    std::int16_t section_base_ = -1;
+    // Lines that wait for the end of their run to be aligned, each with the position of
+    // its alignment token and which token it is.
+    struct grouped_line {
+        std::string text;
+        std::size_t at;
+        std::size_t token;
+    };
+    std::vector<grouped_line> group_;
+    // Whether the line leaves a bracket open: the lines inside it align to its columns as
+    // they are, so it joins no group.
+    bool work_leaves_bracket_ = false;
+    bool held_leaves_bracket_ = false;
     bool write_held_line_ = true;
     bool trim_ends_;
     // Whether the line's end is written as it stands even with trim_ends_: so for a line

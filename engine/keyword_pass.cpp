@@ -62,6 +62,9 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     if (has(actions, action_outdent)) {
         outdent_flag = true;
     }
+    if (first_token) {
+        enter_label(scan_.token());
+    }
     block_indent(scan_.token(), first_token);
     if (has(actions, action_ca) && first_token) {
         if (breaks_allowed() && may_join()) {
@@ -124,8 +127,12 @@ void formatter::block_indent(std::string_view token, bool first_token) {
         }
         if (first_token) {
             continuation_depth = 0;
+            starts_block_ = true;
         }
         bool opens = i % 2 == 0;
+        if (!opens) {
+            leave_labels();
+        }
         auto step = static_cast<std::int16_t>(opens ? rules_.auto_indent : -rules_.auto_indent);
         std::int16_t index = blocks[i].indent_index;
         if (index == 1 || index == 3) {

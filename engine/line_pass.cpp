@@ -14,11 +14,17 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_scan_(rules),
       keywords_(rules),
       regions_used_(rules.regions.used),
-      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1),
+      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
+                      !rules.style.group_align.empty()),
       regions_(rules.regions),
+      follows_statements_(rules.style.follows_lines()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {
+    for (const bracket_pair& pair : rules.style.brackets) {
+        bracket_starts_.add(pair.open);
+        bracket_starts_.add(pair.close);
+    }
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }
@@ -64,6 +70,9 @@ void formatter::line_pass() {
     bool formatted = formatted_mode();
     work_end_kept_ = !formatted;
     if (regions_used_) {
+        // Blanks at the end of a copied line or of a literal that goes on are the text's own.
+        work_end_kept_ = work_end_kept_ || work_.reading.ends_in_literal ||
+                         (work_.start != line_start::code && work_.start != line_start::comment);
         region_line_pass();
     } else if (formatted) {
         comment_pass();
@@ -80,10 +89,6 @@ void formatter::line_pass() {
 // With regions, every pass sees the code of the line only, and a line that goes on with
 // what an earlier line left open keeps its text.
 void formatter::region_line_pass() {
-    // The blanks that end a line are text where a literal goes on past them, and in a line
-    // that is copied as written.
-    work_end_kept_ = work_end_kept_ || work_.reading.ends_in_literal ||
-                     work_.start == line_start::verbatim || work_.start == line_start::heredoc;
     if (!formatted_mode()) {
         region_switch_pass();
         return;
@@ -96,6 +101,10 @@ void formatter::region_line_pass() {
     if (work_.start == line_start::code) {
         build_line();
     } else {
+        // The code after a literal that ends here still ends or continues its statement.
+        if (follows_statements_ && work_.start == line_start::literal) {
+            follow_statement(0);
+        }
         outdent_flag = false;
     }
 }

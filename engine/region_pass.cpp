@@ -46,6 +46,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = raw_text.substr(start);
     work_.reading = regions_.read(text, region_state_, work_mask_);
+    work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     // Only the lines of a comment that spans lines need to know where they began.
     bool in_comment = work_.reading.opens_comment || work_.start == line_start::comment;
@@ -79,6 +80,7 @@ void formatter::start_region_line(std::string_view raw_text) {
 void formatter::read_carried_line(int origin) {
     region_state state;
     work_.reading = regions_.read(work_line, state, work_mask_, false);
+    work_.open_after = state.open;
     work_.start = line_start::code;
     work_.origin = origin;
 }
@@ -168,6 +170,11 @@ void formatter::place_region_comment() {
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
         int lead = held_.origin + interior_shift_;
+        if (!interior_middle_.empty()) {
+            // Lines of text stand at least under the text of the comment's first line.
+            bool middle = std::string_view(held_line).starts_with(interior_middle_);
+            lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
+        }
         if (held_line.empty()) {
             held_line.assign(1, ' ');
         } else {
@@ -178,7 +185,32 @@ void formatter::shift_comment_interior() {
     if (held_.reading.opens_comment && held_.start != line_start::comment) {
         bool moved = held_.start == line_start::code;
         interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
+        note_comment_open();
     }
+}
+
+// The open token is the start of the last run of comment bytes; the mask may lack the
+// indentation that the line has gained.
+void formatter::note_comment_open() {
+    interior_middle_ = {};
+    if (held_.open_after < 0 || held_.reading.plain) {
+        return;
+    }
+    interior_middle_ = rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].middle;
+    std::size_t end = held_mask_.find_last_of(comment_byte);
+    if (end == std::string::npos) {
+        interior_middle_ = {};
+        return;
+    }
+    std::size_t before = held_mask_.find_last_not_of(comment_byte, end);
+    std::size_t start = before == std::string::npos ? 0 : before + 1;
+    auto gained = static_cast<int>(held_line.size()) - static_cast<int>(held_mask_.size());
+    interior_open_column_ = static_cast<int>(start) + gained;
+    std::size_t open_size =
+        rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].open.size();
+    std::size_t text = held_line.find_first_not_of(
+        ' ', static_cast<std::size_t>(interior_open_column_) + open_size);
+    interior_text_column_ = text == std::string::npos ? -1 : static_cast<int>(text);
 }
 
 }  // namespace pralo

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/formatter.h"
+#include "engine/indent_detection.h"
 
 namespace pralo {
 
@@ -53,6 +54,15 @@ run_report finish(line_writer& out, run_result result, double elapsed, std::int3
     return {result, elapsed, lines};
 }
 
+// The whole source, for the step to be found before the first line is formatted.
+bool read_all(text_reader& source, std::string& text) {
+    while (source.read_raw_line()) {
+        text.append(source.raw_text());
+        text.append(source.last_line_ended_crlf() ? "\r\n" : "\n");
+    }
+    return !source.failed();
+}
+
 }  // namespace
 
 run_report format_source(const format_rules& rules, text_reader& source, std::uint64_t source_size,
@@ -60,6 +70,19 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
                          run_clock& clock) {
     if (settings.header && !rules.has_header_comment()) {
         return {run_result::no_header_comment, 0.0, 0};
+    }
+    if (rules.style.detect_indent) {
+        std::string text;
+        if (!read_all(source, text)) {
+            line_writer writer(out);
+            return finish(writer, run_result::read_failed, 0.0, 0);
+        }
+        format_rules detected = rules;
+        detected.style.detect_indent = false;
+        detected.auto_indent = detect_indent_step(rules, text).value_or(rules.auto_indent);
+        string_source buffered(std::move(text));
+        text_reader reader(buffered);
+        return format_source(detected, reader, source_size, out, settings, console, clock);
     }
     line_writer writer(out);
     formatter lines(rules, writer, console, settings.start_indent,
@@ -90,6 +113,7 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
                 double elapsed = clock.now() - start_time;
                 console.progress(percent_of(source.bytes_read(), source_size), elapsed);
                 if (console.interrupt_requested()) {
+                    lines.flush_group();
                     return finish(writer, run_result::interrupted, elapsed,
                                   lines.source_line_number);
                 }
@@ -97,12 +121,14 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
         }
         lines.line_pass();
         if (writer.failed()) {
+            lines.flush_group();
             return finish(writer, run_result::write_failed, clock.now() - start_time,
                           lines.source_line_number);
         }
     }
     double elapsed = clock.now() - start_time;
     if (source.failed()) {
+        lines.flush_group();
         return finish(writer, run_result::read_failed, elapsed, lines.source_line_number);
     }
     lines.final_emission();

@@ -9,6 +9,7 @@
 
 #include "rules/delimiter_table.h"
 #include "rules/region_rules.h"
+#include "rules/style_settings.h"
 
 namespace pralo {
 
@@ -70,6 +71,7 @@ struct format_rules {
     std::array<std::vector<keyword_entry>, keyword_bucket_count> keyword_table;
     std::vector<align_entry> align_list;
     region_rules regions;
+    style_settings style;
 
     std::int16_t auto_indent = 2;
     std::int16_t left_margin = 0;
@@ -99,6 +101,23 @@ struct format_rules {
             }
         }
         return nullptr;
+    }
+
+    // The overrides of a command line or an .editorconfig, over what the template set.
+    void apply(const style_overrides& overrides) {
+        if (overrides.indent_step) {
+            auto_indent = *overrides.indent_step;
+            style.detect_indent = false;
+        }
+        if (overrides.detect_indent) {
+            style.detect_indent = true;
+        }
+        if (overrides.bracket) {
+            style.bracket = *overrides.bracket;
+        }
+        if (overrides.label) {
+            style.label = *overrides.label;
+        }
     }
 
     bool has_header_comment() const { return comment_list.size() >= 2; }

@@ -78,6 +78,44 @@ void describe_keywords(const format_rules& rules, std::string& out) {
     }
 }
 
+void describe_words(const char* name, const std::vector<std::string>& words, std::string& out) {
+    if (words.empty()) {
+        return;
+    }
+    out += std::string("  ") + name;
+    for (const std::string& word : words) {
+        out += " " + quoted(word);
+    }
+    out += '\n';
+}
+
+// Only the settings a template makes are shown, so older dumps stay as they were.
+void describe_style(const style_settings& style, std::string& out) {
+    if (style.detect_indent) {
+        out += "  auto_indent_detected\n";
+    }
+    describe_words("statement_ends", style.statement_ends, out);
+    describe_words("continue_tokens", style.continue_tokens, out);
+    describe_words("body_openers", style.body_openers, out);
+    describe_words("conditions", style.conditions, out);
+    describe_words("sections", style.sections, out);
+    describe_words("group_align", style.group_align, out);
+    if (!style.brackets.empty()) {
+        out += "  brackets";
+        for (const bracket_pair& pair : style.brackets) {
+            out += " " + quoted(pair.open) + " " + quoted(pair.close);
+        }
+        out += style.bracket == bracket_style::align ? " align\n" : " step\n";
+    }
+    if (!style.labels.empty()) {
+        out += std::string("  labels ") + (style.label == label_style::in ? "in" : "out");
+        for (const std::string& word : style.labels) {
+            out += " " + quoted(word);
+        }
+        out += '\n';
+    }
+}
+
 void describe_general(const format_rules& rules, std::string& out) {
     out += "GENERAL:\n";
     for (const align_entry& entry : rules.align_list) {
@@ -90,6 +128,7 @@ void describe_general(const format_rules& rules, std::string& out) {
                             : rules.comment_case & comment_case_lower ? "lower"
                                                                       : "keep";
     out += "  comment_case " + std::to_string(rules.comment_case) + " (" + case_name + ")\n";
+    describe_style(rules.style, out);
 }
 
 const char* kind_name(region_kind kind) {
@@ -117,6 +156,9 @@ std::string region_options(const region_entry& entry) {
     result += entry.lines ? " lines" : "";
     result += entry.nests ? " nests" : "";
     result += entry.word_only ? " word" : "";
+    if (!entry.middle.empty()) {
+        result += " middle " + quoted(entry.middle);
+    }
     return result;
 }
 

@@ -18,6 +18,9 @@ struct region_entry {
     bool lines = false;      // the literal may run over several lines
     bool nests = false;      // an open token inside the comment opens one more level
     bool word_only = false;  // opens only where a word may begin
+    // A line inside a block comment that begins with this token stands one column right of
+    // the first byte of the comment's open token; empty: each line keeps its own offset.
+    std::string middle;
 };
 
 struct region_rules {

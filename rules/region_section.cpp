@@ -87,6 +87,12 @@ std::optional<template_error> read_option(blank_fields& fields, std::string_view
         entry.lines = true;
     } else if (entry.kind == region_kind::block_comment && equal_folded(option, "NESTS")) {
         entry.nests = true;
+    } else if (entry.kind == region_kind::block_comment && equal_folded(option, "MIDDLE")) {
+        std::string_view middle;
+        if (!fields.next(middle)) {
+            return error_at("Missing middle token on line: ", line_number);
+        }
+        entry.middle = middle;
     } else if (opener && equal_folded(option, "WORD")) {
         entry.word_only = true;
     } else {

@@ -3,8 +3,17 @@
 # The REGIONS section tells the engine what is not code: strings and
 # character literals, // and /* */ comments, and preprocessor lines, which
 # are copied as written together with their backslash continuations. No
-# brace inside them counts, and the lines inside a /* */ comment move with
-# its first line, so that the " * " column stays under the first "*".
+# brace inside them counts. A line inside a /* */ comment that begins with
+# "*" stands one column right of the comment's "/", and other lines of text
+# stand at least under the text of the comment's first line.
+#
+# A line that ends with none of ; { } , : goes on on the next line, one
+# step in: so the body of an if, for or while without braces, however deep
+# they nest, and a wrapped statement. Inside an unclosed ( or [ a line
+# stands one column right of it (--brackets step: one step in). Case
+# labels stand at the level of their switch (--case-labels in: one step
+# in). The indent step is 4, or the one of --indent-size and indent_size in
+# .editorconfig; "auto" there takes the step the file itself uses most.
 #
 # This template re-indents and never splits or joins a line: the line
 # numbers of a C file are part of its program (__LINE__, assert), and a
@@ -48,6 +57,14 @@ protected: 1 <
 GENERAL:
 # Four columns for each level.
 AI 4
+# The tokens that end a statement or open or close a block.
+ST ; { } , :
+# A line that ends with one of these opens a body of one statement; an
+# else that begins its line stands at the level of the if it belongs to.
+SB ) else do
+IF if
+BR ( ) [ ] align
+CL out case default:
 
 REGIONS:
 # A backslash escapes the next character, also the line end of a string
@@ -55,6 +72,6 @@ REGIONS:
 STRING " " ESCAPE \
 STRING ' ' ESCAPE \
 LINE //
-BLOCK /* */
+BLOCK /* */ MIDDLE *
 VERBATIM #
 SWITCH /*pralo

@@ -6,9 +6,14 @@
 # lines inside a comment that spans lines move with its first line.
 # It never splits or joins a line: Free Pascal compiles line numbers into
 # the program (assertions, {$I %LINE%}), so that would change the object
-# code. Declarations under var, const and type stay at the level of their
-# keyword, and a single statement on the line after "then" or "do" is not
-# indented: the engine has no rule that ends such an indentation again.
+# code. Declarations under var, const and type stand one step in from
+# their keyword. A line that ends with none of the statement ends under
+# GENERAL goes on on the next line, one step in: so the single statement
+# after "then", "do" or "else", and a wrapped statement; an "else" that
+# begins its line stands at the level of its "if". Inside an unclosed ( or
+# [ a line stands one column right of it (--brackets step: one step in).
+# Lines inside a comment that begin with "*" stand one column right of the
+# comment's open token.
 #
 # Switch comments: a line holding {pralo-} keeps the lines after it as they
 # are, up to a line holding {pralo+}.
@@ -88,10 +93,15 @@ FUNCTION 1 RS
 GENERAL:
 # Two columns for each level, as most Pascal code has it.
 AI 2
+ST ; begin end repeat of try except finally record var const type
+SB then do else
+IF if
+SE var const type label resourcestring threadvar
+BR ( ) [ ] align
 
 REGIONS:
 STRING ' ' DOUBLED
-BLOCK { }
-BLOCK (* *)
+BLOCK { } MIDDLE *
+BLOCK (* *) MIDDLE *
 LINE //
 SWITCH {pralo

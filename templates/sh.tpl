@@ -5,7 +5,10 @@
 # lines, # comments, which begin only where a word may begin (not in $# or
 # ${#x}), and heredocs: a line inside a quoted string or a heredoc body is
 # kept exactly as it is, and no keyword inside them counts. No line is
-# split or joined.
+# split or joined. A line that ends with \ | && or || goes on on the next
+# line, one step in. The indent step is 4, or the one of --indent-size and
+# indent_size in .editorconfig; "auto" there takes the step the file itself
+# uses most.
 #
 # A keyword counts wherever it stands as a word of its own outside quotes
 # and comments, so quote a "done" or "fi" that is an argument
@@ -45,6 +48,8 @@ esac 1 <
 
 GENERAL:
 AI 4
+# A line that ends with one of these goes on on the next line, one step in.
+CT \ | && ||
 
 REGIONS:
 STRING " " ESCAPE \ LINES

@@ -169,8 +169,10 @@ TEST_P(compiled_c_example, object_code_is_the_same_after_formatting) {
 }
 
 // The second example holds braces, quotes and comment tokens in its strings and comments,
-// a TAB and a control byte in strings, and preprocessor lines with continuations.
-INSTANTIATE_TEST_SUITE_P(examples, compiled_c_example, ::testing::Values("queue.c", "lexical.c"),
+// a TAB and a control byte in strings, and preprocessor lines with continuations; the
+// third, flattened, gets back bodies without braces, wrapped lines and comment middles.
+INSTANTIATE_TEST_SUITE_P(examples, compiled_c_example,
+                         ::testing::Values("queue.c", "lexical.c", "reindent.c"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
@@ -196,7 +198,7 @@ TEST_P(compiled_pascal_example, object_code_is_the_same_after_formatting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(examples, compiled_pascal_example,
-                         ::testing::Values("ledger.pas", "lexical.pas"),
+                         ::testing::Values("ledger.pas", "lexical.pas", "reindent.pas"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param.substr(0, info.param.find('.'));
                          });
@@ -250,6 +252,7 @@ TEST(script_example, shell_script_parses_and_prints_the_same_after_formatting) {
         program_result parsed = run_program(path, {"-n", files.after});
         EXPECT_EQ(parsed.status, 0) << shell << ": " << parsed.err;
         expect_same_run(path, "sh.tpl", "script.sh");
+        expect_same_run(path, "sh.tpl", "reindent.sh");
     }
 }
 

@@ -93,9 +93,63 @@ TEST(read_general, refuses_what_is_no_directive) {
              {"AL =", "Invalid number of align arguments on line: 5"},
              {"AL = 1 :=", "Invalid number of align arguments on line: 5"},
              {"LM #", "Invalid left margin argument on line:  5"},
+             {"ST", "Invalid argument on line: 5"},
+             {"BR ( ) [", "Invalid bracket pairs on line: 5"},
+             {"BR align", "Invalid bracket pairs on line: 5"},
+             {"CL case", "Invalid case label setting on line: 5"},
+             {"CL in", "Invalid case label setting on line: 5"},
          }) {
         EXPECT_EQ(read_general_text(e.body).error_text(), e.error) << e.body;
     }
+}
+
+TEST(read_general, reads_the_style_directives_with_any_token_a_delimiter_included) {
+    auto outcome = read_general_text(
+        "ST ; { } # x\nSB ) else\nIF if\nCT \\ &&\nSE var type\nBR ( ) [ ] step\n"
+        "CL in case default:\nGA = :=\nAI auto 3\n");
+    ASSERT_FALSE(outcome.error) << outcome.error_text();
+    const style_settings& style = outcome.rules.style;
+    EXPECT_EQ(style.statement_ends, (strings{";", "{", "}", "#", "x"}));
+    EXPECT_EQ(style.body_openers, (strings{")", "else"}));
+    EXPECT_EQ(style.conditions, strings{"if"});
+    EXPECT_EQ(style.continue_tokens, (strings{"\\", "&&"}));
+    EXPECT_EQ(style.sections, (strings{"var", "type"}));
+    ASSERT_EQ(style.brackets.size(), 2u);
+    EXPECT_EQ(style.brackets[1].open, "[");
+    EXPECT_EQ(style.brackets[1].close, "]");
+    EXPECT_EQ(style.bracket, bracket_style::step);
+    EXPECT_EQ(style.label, label_style::in);
+    EXPECT_EQ(style.labels, (strings{"case", "default:"}));
+    EXPECT_EQ(style.group_align, (strings{"=", ":="}));
+    EXPECT_TRUE(style.detect_indent);
+    EXPECT_EQ(outcome.rules.auto_indent, 3);
+    // A number after them all takes the detection back.
+    outcome = read_general_text("AI auto\nAI 5\n");
+    EXPECT_FALSE(outcome.rules.style.detect_indent);
+    EXPECT_EQ(outcome.rules.auto_indent, 5);
+}
+
+TEST(style_overrides, a_command_line_or_editorconfig_value_replaces_the_templates) {
+    format_rules rules;
+    rules.style.detect_indent = true;
+    style_overrides overrides;
+    EXPECT_TRUE(read_indent_step("6", overrides));
+    EXPECT_FALSE(read_indent_step("81", overrides));
+    EXPECT_FALSE(read_indent_step("4x", overrides));
+    overrides.bracket = bracket_style_named("step");
+    overrides.label = label_style_named("in");
+    EXPECT_FALSE(bracket_style_named("under"));
+    EXPECT_FALSE(label_style_named("IN"));
+    rules.apply(overrides);
+    EXPECT_EQ(rules.auto_indent, 6);
+    EXPECT_FALSE(rules.style.detect_indent);
+    EXPECT_EQ(rules.style.bracket, bracket_style::step);
+    EXPECT_EQ(rules.style.label, label_style::in);
+    style_overrides detect;
+    EXPECT_TRUE(read_indent_step("auto", detect));
+    rules.apply(detect);
+    EXPECT_TRUE(rules.style.detect_indent);
+    EXPECT_EQ(rules.auto_indent, 6);
 }
 
 TEST(read_general, warnings_come_in_order_before_an_error) {

@@ -22,7 +22,7 @@ TEST(read_regions, reads_every_kind_with_its_options) {
                            "# a comment line; fields are cut at blanks only\n"
                            "LINE # WORD\n"
                            "LINE //\n"
-                           "BLOCK (* *) NESTS\n"
+                           "BLOCK (* *) NESTS MIDDLE *\n"
                            "VERBATIM #\n"
                            "HEREDOC <<\n"
                            "ESCAPE \\\n"
@@ -32,7 +32,7 @@ TEST(read_regions, reads_every_kind_with_its_options) {
               "  string \"'\" \"'\" doubled\n"
               "  line \"#\" word\n"
               "  line \"//\"\n"
-              "  block \"(*\" \"*)\" nests\n"
+              "  block \"(*\" \"*)\" nests middle \"*\"\n"
               "  verbatim \"#\"\n"
               "  heredoc \"<<\"\n"
               "  escape \"\\\\\"\n"
@@ -57,6 +57,8 @@ TEST(read_regions, names_the_line_of_each_mistake) {
         {"LINE\n", "Missing region token on line: 5"},
         {"LINE // \n# fine\nBLOCK /*\n", "Missing region token on line: 7"},
         {"STRING ' ' NESTS\n", "Invalid region option on line: 5"},
+        {"BLOCK /* */ MIDDLE\n", "Missing middle token on line: 5"},
+        {"STRING ' ' MIDDLE *\n", "Invalid region option on line: 5"},
         {"LINE -- LINES\n", "Invalid region option on line: 5"},
         {"VERBATIM # WORD\n", "Invalid region option on line: 5"},
         {"SWITCH /*pralo extra\n", "Invalid region option on line: 5"},

@@ -1,0 +1,91 @@
+// Group alignment: a run of consecutive lines that hold the same alignment token, at the
+// same indentation, is aligned at once, so that formatting the result again changes nothing.
+#include <algorithm>
+
+#include "engine/formatter.h"
+
+namespace pralo {
+
+namespace {
+
+bool operator_byte(char c) {
+    return std::string_view("=<>!+-*/%&|^:~").find(c) != std::string_view::npos;
+}
+
+struct found_token {
+    std::size_t at = std::string_view::npos;
+    std::size_t token = 0;
+};
+
+// The first token of `tokens` in `code` that is no part of a longer operator ("=" in "==").
+found_token first_token(std::string_view code, const std::vector<std::string>& tokens) {
+    found_token found;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        for (std::size_t at = code.find(token); at != std::string_view::npos && at < found.at;
+             at = code.find(token, at + 1)) {
+            std::size_t end = at + token.size();
+            bool joined = (at > 0 && operator_byte(code[at - 1])) ||
+                          (end < code.size() && operator_byte(code[end]));
+            if (!joined) {
+                found = {at, i};
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::size_t indentation(std::string_view line) {
+    std::size_t first = line.find_first_not_of(' ');
+    return first == std::string_view::npos ? line.size() : first;
+}
+
+// The length of the text before `at` without the blanks that end it.
+std::size_t left_side(std::string_view line, std::size_t at) {
+    std::size_t end = line.substr(0, at).find_last_not_of(' ');
+    return end == std::string_view::npos ? 0 : end + 1;
+}
+
+}  // namespace
+
+void formatter::write_grouped(std::string_view line) {
+    found_token found;
+    if (held_.start == line_start::code) {
+        std::string_view code = held_scan_text();
+        // The trimmed line may be shorter than its code.
+        found = first_token(code.substr(0, std::min(code.size(), line.size())),
+                            rules_.style.group_align);
+    }
+    bool member = found.at != std::string_view::npos && left_side(line, found.at) > 0 &&
+                  !held_leaves_bracket_;
+    if (!group_.empty() && (!member || group_.front().token != found.token ||
+                            indentation(group_.front().text) != indentation(line))) {
+        flush_group();
+    }
+    if (member) {
+        group_.push_back(grouped_line{std::string(line), found.at, found.token});
+    } else {
+        out_.write_line(line);
+    }
+}
+
+// A line alone keeps its blanks; a group stands at one blank after its longest left side.
+void formatter::flush_group() {
+    if (group_.size() == 1) {
+        out_.write_line(group_.front().text);
+    } else if (group_.size() > 1) {
+        std::size_t column = 0;
+        for (const grouped_line& line : group_) {
+            column = std::max(column, left_side(line.text, line.at) + 1);
+        }
+        for (grouped_line& line : group_) {
+            std::size_t left = left_side(line.text, line.at);
+            line.text.replace(left, line.at - left, column - left, ' ');
+            out_.write_line(line.text);
+        }
+    }
+    group_.clear();
+}
+
+}  // namespace pralo

@@ -1,0 +1,260 @@
+// Continued lines: a statement that goes on past its line, the lines inside an unclosed
+// bracket, and the statements under labels that stand one step in.
+#include <algorithm>
+
+#include "engine/formatter.h"
+#include "rules/scan.h"
+
+namespace pralo {
+
+namespace {
+
+bool code_byte(char c) {
+    return c != comment_byte && !is_white_space(static_cast<unsigned char>(c));
+}
+
+bool word_byte(char c);
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    std::size_t start = 0;
+    while (start < code.size() && !code_byte(code[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < code.size() && word_byte(code[end])) {
+        ++end;
+    }
+    return code.substr(start, end - start);
+}
+
+// The word after the first, as the if of "else if".
+std::string_view second_word(std::string_view code) {
+    std::string_view first = first_word(code);
+    if (first.empty()) {
+        return first;
+    }
+    std::size_t after = static_cast<std::size_t>(first.data() + first.size() - code.data());
+    return first_word(code.substr(after));
+}
+
+bool is_one_of(std::string_view word, const std::vector<std::string>& words) {
+    return !word.empty() && std::any_of(words.begin(), words.end(), [&](const std::string& token) {
+        return equal_folded(token, word);
+    });
+}
+
+bool word_byte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+}
+
+// `code` ends with `token`, a word token as a whole word, letters in either case.
+bool ends_with_token(std::string_view code, std::string_view token) {
+    if (token.size() > code.size()) {
+        return false;
+    }
+    std::size_t at = code.size() - token.size();
+    if (!equal_folded(code.substr(at), token)) {
+        return false;
+    }
+    return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
+}
+
+bool ends_with_one_of(std::string_view code, const std::vector<std::string>& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(),
+                       [&](const std::string& token) { return ends_with_token(code, token); });
+}
+
+bool opens_at(std::string_view code, std::size_t at, std::string_view token) {
+    return code.substr(at, token.size()) == token;
+}
+
+}  // namespace
+
+// Inside a bracket a line stands where the innermost one says; a line that begins by
+// closing it stands where the bracket's own line stood.
+std::int16_t formatter::bracket_indentation() const {
+    const open_bracket& inner = brackets_.back();
+    std::string_view code = scan_text();
+    for (const bracket_pair& pair : rules_.style.brackets) {
+        if (opens_at(code, 0, pair.close)) {
+            return static_cast<std::int16_t>(inner.line_indentation);
+        }
+    }
+    return static_cast<std::int16_t>(inner.column);
+}
+
+void formatter::note_brackets(std::string_view code, std::size_t indentation) {
+    const auto step = rules_.auto_indent;
+    const auto line_indent = static_cast<int>(indentation);
+    for (std::size_t at = 0; at < code.size(); ++at) {
+        if (!bracket_starts_.contains(code[at])) {
+            continue;
+        }
+        for (const bracket_pair& pair : rules_.style.brackets) {
+            if (opens_at(code, at, pair.open)) {
+                std::size_t after = at + pair.open.size();
+                std::size_t rest = after;
+                while (rest < code.size() && !code_byte(code[rest])) {
+                    ++rest;
+                }
+                // A bracket that ends its line has nothing to align to.
+                bool align = rules_.style.bracket == bracket_style::align && rest < code.size();
+                int column = align ? line_indent + static_cast<int>(after) : line_indent + step;
+                brackets_.push_back(open_bracket{column, line_indent});
+                at = after - 1;
+                break;
+            }
+            if (opens_at(code, at, pair.close)) {
+                if (!brackets_.empty()) {
+                    brackets_.pop_back();
+                }
+                at += pair.close.size() - 1;
+                break;
+            }
+        }
+    }
+}
+
+bool formatter::opens_body(std::string_view code) const {
+    const auto& openers = rules_.style.body_openers;
+    if (openers.empty()) {
+        return code.back() == ')' || word_byte(code.back());
+    }
+    return std::any_of(openers.begin(), openers.end(),
+                       [&](const std::string& token) { return ends_with_token(code, token); });
+}
+
+// A line that begins with a word that opens a body, as else, ends the body before it.
+bool formatter::begins_with_opener(std::string_view code) const {
+    return is_one_of(first_word(code), rules_.style.body_openers);
+}
+
+// Before the line's indentation is known. A section that something else has left, such as
+// a routine's reset to the margin, is over.
+void formatter::follow_sections() {
+    const auto step = rules_.auto_indent;
+    if (section_base_ >= 0 && current_indent < section_base_ + step) {
+        section_base_ = -1;
+    }
+    std::string_view word = first_word(scan_text());
+    if (is_one_of(word, rules_.style.sections)) {
+        if (section_base_ >= 0) {
+            current_indent = section_base_;
+        }
+        section_base_ = current_indent;
+        pending_indent = static_cast<std::int16_t>(pending_indent + step);
+        return;
+    }
+    if (section_base_ < 0 || word.empty()) {
+        return;
+    }
+    const auto& blocks = rules_.block_list;
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        if (equal_folded(blocks[i].text, word)) {
+            current_indent = section_base_;
+            section_base_ = -1;
+            return;
+        }
+    }
+}
+
+bool formatter::ends_statement(std::string_view code) const {
+    return ends_with_one_of(code, rules_.style.statement_ends);
+}
+
+// Called once a code line's indentation is known: what the lines after it continue.
+void formatter::follow_statement(std::size_t indentation) {
+    std::string_view code = scan_text();
+    if (starts_block_) {
+        body_depth_ = 0;
+        wrapped_ = false;
+    }
+    note_brackets(code, indentation);
+    work_leaves_bracket_ = !brackets_.empty();
+    if (!brackets_.empty() || !rules_.style.continues_statements()) {
+        return;
+    }
+    std::size_t end = code.size();
+    while (end > 0 && !code_byte(code[end - 1])) {
+        --end;
+    }
+    if (end == 0) {
+        return;
+    }
+    code = code.substr(0, end);
+    if (!rules_.style.continue_tokens.empty()) {
+        body_depth_ = 0;
+        wrapped_ = ends_with_one_of(code, rules_.style.continue_tokens);
+        return;
+    }
+    bool outer = current_indent + pending_indent <= 0;
+    if (outer || ends_statement(code)) {
+        body_depth_ = 0;
+        wrapped_ = false;
+    } else if (!wrapped_ && opens_body(code)) {
+        // A condition or a keyword such as else: a body of one statement follows.
+        if (is_one_of(first_word(code), rules_.style.conditions) ||
+            is_one_of(second_word(code), rules_.style.conditions)) {
+            condition_depths_.push_back(body_depth_);
+        }
+        ++body_depth_;
+    } else {
+        wrapped_ = true;
+    }
+}
+
+// Before the line's indentation is known: an else ends the statement before it and the
+// body that statement was.
+void formatter::leave_body() {
+    if (!brackets_.empty()) {
+        return;
+    }
+    std::string_view code = scan_text();
+    if (!begins_with_opener(code)) {
+        // The conditions at this line's level or deeper are over.
+        while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
+            condition_depths_.pop_back();
+        }
+        return;
+    }
+    if (!condition_depths_.empty()) {
+        body_depth_ = condition_depths_.back();
+        condition_depths_.pop_back();
+    } else if (body_depth_ > 0) {
+        --body_depth_;
+    }
+    wrapped_ = false;
+    continuation_depth = body_depth_;
+}
+
+std::int16_t formatter::next_continuation() const {
+    auto depth = static_cast<std::int16_t>(body_depth_ + (wrapped_ ? 1 : 0));
+    return static_cast<std::int16_t>(depth + (continuation_flag ? 1 : 0));
+}
+
+// The first label of a level moves the level one step in for the statements under it.
+void formatter::enter_label(std::string_view token) {
+    if (rules_.style.label != label_style::in) {
+        return;
+    }
+    const auto& labels = rules_.style.labels;
+    if (std::find(labels.begin(), labels.end(), token) == labels.end()) {
+        return;
+    }
+    if (label_levels_.empty() || label_levels_.back() != current_indent) {
+        current_indent = static_cast<std::int16_t>(current_indent + rules_.auto_indent);
+        label_levels_.push_back(current_indent);
+    }
+}
+
+// A block that closes at a level of labels closes that level too.
+void formatter::leave_labels() {
+    if (!label_levels_.empty() && label_levels_.back() == current_indent) {
+        current_indent = static_cast<std::int16_t>(current_indent - rules_.auto_indent);
+        label_levels_.pop_back();
+    }
+}
+
+}  // namespace pralo

@@ -1,0 +1,92 @@
+// The style choices of a template overridden by .editorconfig and the command line.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace pralo {
+namespace {
+
+using testing::run_pralofmt;
+
+// Case labels, an unclosed bracket, and a step of 2 that the source shows.
+const char* const source =
+    "int f(int a) {\n"
+    "  switch (a) {\n"
+    "  case 1:\n"
+    "    g(a,\n"
+    "      a);\n"
+    "  }\n"
+    "}\n";
+
+TEST(fmt_style, editorconfig_properties_override_the_template_and_options_override_both) {
+    temporary_folder folder;
+    folder.write(".editorconfig",
+                 "root = true\n[*.c]\nindent_size = auto\npralo_brackets = step\n"
+                 "pralo_case_labels = in\n");
+    std::string file = folder.write("a.c", source);
+    auto result = run_pralofmt({file});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "int f(int a) {\n"
+              "  switch (a) {\n"
+              "    case 1:\n"
+              "      g(a,\n"
+              "        a);\n"
+              "  }\n"
+              "}\n");
+    result =
+        run_pralofmt({"--indent-size", "3", "--brackets", "align", "--case-labels", "out", file});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "int f(int a) {\n"
+              "   switch (a) {\n"
+              "   case 1:\n"
+              "      g(a,\n"
+              "        a);\n"
+              "   }\n"
+              "}\n");
+    const std::string config = folder.file(".editorconfig");
+    result = run_pralofmt({"--print-config", file});
+    EXPECT_EQ(result.out.substr(result.out.find('\n') + 1),
+              "indent step: auto (indent_size in " + config +
+                  ")\n"
+                  "brackets:    step (pralo_brackets in " +
+                  config +
+                  ")\n"
+                  "case labels: in (pralo_case_labels in " +
+                  config +
+                  ")\n"
+                  "line ends:   as the input's first line\n");
+    result = run_pralofmt({"--print-config", file, "--case-labels=out"});
+    EXPECT_NE(result.out.find("case labels: out (--case-labels)\n"), std::string::npos)
+        << result.out;
+}
+
+TEST(fmt_style, the_options_go_with_a_template_given_with_t) {
+    auto result = run_pralofmt({"-t", "c", "--indent-size=auto", "-"}, source);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(source));
+    result = run_pralofmt({"-t", "c", "--brackets=step", "-"}, "{\nf(a,\nb);\n}\n");
+    EXPECT_EQ(result.out, "{\n    f(a,\n        b);\n}\n");
+}
+
+TEST(fmt_style, a_value_out_of_place_is_a_usage_error_that_names_it) {
+    struct mistake {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const mistake& m : std::vector<mistake>{
+             {{"--indent-size", "two"}, "--indent-size needs 0 to 80 or auto, not 'two'"},
+             {{"--brackets=under"}, "--brackets needs align or step, not 'under'"},
+             {{"--case-labels", "flush"}, "--case-labels needs in or out, not 'flush'"},
+         }) {
+        std::vector<std::string> args = m.args;
+        args.insert(args.begin(), {"-t", "c"});
+        auto result = run_pralofmt(args, "x;\n");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(m.message), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace pralo
