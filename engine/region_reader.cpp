@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rules/scan.h"
 
 namespace pralo {
@@ -65,6 +69,7 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
             open_starts_.add(entry.open);
         } else {
             verbatim_opens_.push_back(&entry.open);
+            verbatim_starts_.add(entry.open);
         }
     }
     if (rules.code_escape != 0) {
@@ -102,7 +107,16 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;
-    cursor c{line, 0, state, mask};
+    std::size_t from = 0;
+    if (!verbatim && state.open < 0) {
+        // Most lines hold no byte that may begin a region: they are all code.
+        from = skip_plain_code(line, 0);
+        if (from == line.size()) {
+            reading.code_end = line.size();
+            return reading;
+        }
+    }
+    cursor c{line, from, state, mask};
     while (c.at < line.size()) {
         if (state.open < 0) {
             read_code(c);
@@ -120,12 +134,18 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
 }
 
 bool region_reader::starts_verbatim(std::string_view line) const {
-    int start = first_nonblank(line);
-    if (start < 0) {
+    if (verbatim_opens_.empty()) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < line.size() && is_white_space(static_cast<unsigned char>(line[start]))) {
+        ++start;
+    }
+    if (start == line.size() || !verbatim_starts_.contains(line[start])) {
         return false;
     }
     for (const std::string* open : verbatim_opens_) {
-        if (begins_with(line, static_cast<std::size_t>(start), *open)) {
+        if (begins_with(line, start, *open)) {
             return true;
         }
     }
@@ -171,6 +191,11 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
 std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     std::size_t size = line.size();
+#if defined(__SSE2__)
+    if (word_search_) {
+        return skip_plain_code_sse2(line, at);
+    }
+#endif
     if (word_search_) {
         // A word holds a wanted byte exactly when one of its xors has a zero byte.
         constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -192,6 +217,38 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
     }
     return at;
 }
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time; the last few are copied out, so that nothing past the line is read.
+std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
+    const char* bytes = line.data();
+    const std::size_t size = line.size();
+    __m128i wanted[4];
+    for (std::size_t i = 0; i < start_words_.size(); ++i) {
+        wanted[i] = _mm_set1_epi8(static_cast<char>(start_words_[i] & 0xff));
+    }
+    auto found_in = [&wanted](__m128i block) {
+        __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wanted[0]), _mm_cmpeq_epi8(block, wanted[1])),
+            _mm_or_si128(_mm_cmpeq_epi8(block, wanted[2]), _mm_cmpeq_epi8(block, wanted[3])));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; at + 16 <= size; at += 16) {
+        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+        if (hits != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+    }
+    if (at < size) {
+        alignas(16) char rest[16] = {};
+        std::memcpy(rest, bytes + at, size - at);
+        unsigned hits = found_in(_mm_load_si128(reinterpret_cast<const __m128i*>(rest))) &
+                        ((1u << (size - at)) - 1u);
+        return hits != 0 ? at + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
+    }
+    return size;
+}
+#endif
 
 void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
