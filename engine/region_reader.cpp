@@ -219,7 +219,8 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time; the last few are copied out, so that nothing past the line is read.
+// Sixteen bytes at a time, the last sixteen of the line overlapping those before, so that
+// nothing past the line is read; a line shorter than that goes byte by byte.
 std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     const std::size_t size = line.size();
@@ -239,14 +240,17 @@ std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size
             return at + static_cast<std::size_t>(__builtin_ctz(hits));
         }
     }
-    if (at < size) {
-        alignas(16) char rest[16] = {};
-        std::memcpy(rest, bytes + at, size - at);
-        unsigned hits = found_in(_mm_load_si128(reinterpret_cast<const __m128i*>(rest))) &
-                        ((1u << (size - at)) - 1u);
-        return hits != 0 ? at + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
+    if (at < size && size >= 16) {
+        // The last sixteen bytes of the line, less those already looked at.
+        std::size_t last = size - 16;
+        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) &
+                        ~((1u << (at - last)) - 1u);
+        return hits != 0 ? last + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
     }
-    return size;
+    while (at < size && !open_starts_.contains(bytes[at])) {
+        ++at;
+    }
+    return at;
 }
 #endif
 
