@@ -84,6 +84,7 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     word_search_ = !words.empty() && words.size() <= start_words_.size();
     for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
         start_words_[i] = i < words.size() ? words[i] : words[0];
+        std::memset(start_blocks_.data() + 16 * i, static_cast<int>(start_words_[i] & 0xff), 16);
     }
 }
 
@@ -98,7 +99,9 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.plain = false;
         return reading;
     }
-    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    bool verbatim =
+        source_line &&
+        (state.verbatim || (state.open < 0 && may_start_verbatim(line) && starts_verbatim(line)));
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
@@ -131,6 +134,13 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
     return reading;
+}
+
+// A line that begins with a byte no verbatim line begins with is no verbatim line.
+bool region_reader::may_start_verbatim(std::string_view line) const {
+    return !verbatim_opens_.empty() &&
+           (line.empty() || is_white_space(static_cast<unsigned char>(line[0])) ||
+            verbatim_starts_.contains(line[0]));
 }
 
 bool region_reader::starts_verbatim(std::string_view line) const {
@@ -225,8 +235,8 @@ std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size
     const char* bytes = line.data();
     const std::size_t size = line.size();
     __m128i wanted[4];
-    for (std::size_t i = 0; i < start_words_.size(); ++i) {
-        wanted[i] = _mm_set1_epi8(static_cast<char>(start_words_[i] & 0xff));
+    for (std::size_t i = 0; i < 4; ++i) {
+        wanted[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(start_blocks_.data()) + i);
     }
     auto found_in = [&wanted](__m128i block) {
         __m128i hits = _mm_or_si128(
