@@ -322,74 +322,78 @@ void region_reader::note_switch(cursor& c) const {
     }
 }
 
+// A literal or a comment is marked once, from where the reading stood to where it ends.
 void region_reader::read_literal(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    while (c.at < c.line.size()) {
-        std::size_t plain = c.at;
-        const char close = entry.close[0];
-        // Without an escape byte the close byte stands in for it.
-        const char escape = entry.escape != 0 ? entry.escape : close;
-        const char* bytes = c.line.data();
-        const std::size_t size = c.line.size();
-        while (plain < size && bytes[plain] != close && bytes[plain] != escape) {
-            ++plain;
+    const char close = entry.close[0];
+    // Without an escape byte the close byte stands in for it.
+    const char escape = entry.escape != 0 ? entry.escape : close;
+    const char* bytes = c.line.data();
+    const std::size_t size = c.line.size();
+    const std::size_t start = c.at;
+    std::size_t p = start;
+    while (true) {
+        while (p < size && bytes[p] != close && bytes[p] != escape) {
+            ++p;
         }
-        c.mark(plain - c.at, literal_byte);
-        if (c.at >= c.line.size()) {
+        if (p >= size) {
+            c.mark(size - start, literal_byte);
             return;
         }
-        if (entry.escape != 0 && c.line[c.at] == entry.escape) {
-            c.escaped_end = c.at + 1 == c.line.size();
-            c.mark(2, literal_byte);
+        if (entry.escape != 0 && bytes[p] == entry.escape) {
+            c.escaped_end = p + 1 == size;
+            p += 2;
             continue;
         }
-        if (c.starts_with(entry.close)) {
+        if (begins_with(c.line, p, entry.close)) {
             std::size_t length = entry.close.size();
-            if (entry.doubled && c.line.substr(c.at + length).starts_with(entry.close)) {
-                c.mark(2 * length, literal_byte);
+            if (entry.doubled && begins_with(c.line, p + length, entry.close)) {
+                p += 2 * length;
                 continue;
             }
-            c.mark(length, literal_byte);
+            c.mark(p + length - start, literal_byte);
             c.state.open = -1;
             return;
         }
-        c.mark(1, literal_byte);
+        ++p;
     }
 }
 
 void region_reader::read_block(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    while (c.at < c.line.size()) {
-        std::size_t plain = c.at;
+    const std::size_t size = c.line.size();
+    const std::size_t start = c.at;
+    std::size_t p = start;
+    while (p < size) {
         if (entry.nests) {
-            while (plain < c.line.size() && c.line[plain] != entry.close[0] &&
-                   c.line[plain] != entry.open[0]) {
-                ++plain;
+            while (p < size && c.line[p] != entry.close[0] && c.line[p] != entry.open[0]) {
+                ++p;
             }
         } else {
-            plain = c.line.find(entry.close[0], plain);
-            plain = plain == std::string_view::npos ? c.line.size() : plain;
+            p = c.line.find(entry.close[0], p);
+            p = p == std::string_view::npos ? size : p;
         }
-        c.mark(plain - c.at, comment_byte);
-        if (c.at >= c.line.size()) {
-            return;
+        if (p >= size) {
+            break;
         }
-        if (entry.nests && c.starts_with(entry.open)) {
+        if (entry.nests && begins_with(c.line, p, entry.open)) {
             ++c.state.depth;
-            c.mark(entry.open.size(), comment_byte);
+            p += entry.open.size();
             continue;
         }
-        if (c.starts_with(entry.close)) {
-            c.mark(entry.close.size(), comment_byte);
+        if (begins_with(c.line, p, entry.close)) {
+            p += entry.close.size();
             if (--c.state.depth <= 0) {
                 c.state.open = -1;
                 c.state.depth = 0;
+                c.mark(p - start, comment_byte);
                 return;
             }
             continue;
         }
-        c.mark(1, comment_byte);
+        ++p;
     }
+    c.mark(size - start, comment_byte);
 }
 
 // A heredoc operator with its word: the body starts on the next line. False for "<<<" and
