@@ -234,14 +234,15 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
 std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     const std::size_t size = line.size();
-    __m128i wanted[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        wanted[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(start_blocks_.data()) + i);
-    }
-    auto found_in = [&wanted](__m128i block) {
-        __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, wanted[0]), _mm_cmpeq_epi8(block, wanted[1])),
-            _mm_or_si128(_mm_cmpeq_epi8(block, wanted[2]), _mm_cmpeq_epi8(block, wanted[3])));
+    const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
+    const __m128i first = _mm_load_si128(blocks);
+    const __m128i second = _mm_load_si128(blocks + 1);
+    const __m128i third = _mm_load_si128(blocks + 2);
+    const __m128i fourth = _mm_load_si128(blocks + 3);
+    auto found_in = [=](__m128i block) {
+        __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, third), _mm_cmpeq_epi8(block, fourth)));
         return static_cast<unsigned>(_mm_movemask_epi8(hits));
     };
     for (; at + 16 <= size; at += 16) {
