@@ -13,10 +13,18 @@ namespace pralo {
 
 namespace {
 
-// Whether `token` stands in `line` at `at`; the first byte is compared before the call.
+// Whether `token` stands in `line` at `at`. Tokens are a few bytes long, shorter than
+// what a call to memcmp pays for itself on.
 bool begins_with(std::string_view line, std::size_t at, std::string_view token) {
-    return at < line.size() && line[at] == token[0] && line.size() - at >= token.size() &&
-           std::memcmp(line.data() + at + 1, token.data() + 1, token.size() - 1) == 0;
+    if (at >= line.size() || line[at] != token[0] || line.size() - at < token.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < token.size(); ++i) {
+        if (line[at + i] != token[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -229,8 +237,9 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time, the last sixteen of the line overlapping those before, so that
-// nothing past the line is read; a line shorter than that goes byte by byte.
+// Sixteen bytes at a time. What is left is looked at as eight bytes beside the line's last
+// eight, or as the line's last sixteen, overlapping bytes already looked at, so that nothing
+// past the line is read; fewer than eight bytes go one by one.
 std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     const std::size_t size = line.size();
@@ -250,6 +259,17 @@ std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size
         if (hits != 0) {
             return at + static_cast<std::size_t>(__builtin_ctz(hits));
         }
+    }
+    if (at + 8 <= size) {
+        // Eight bytes from `at` and the last eight of the line, which may overlap them.
+        __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
+        unsigned hits = found_in(_mm_unpacklo_epi64(low, high));
+        if ((hits & 0xffu) != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+        hits >>= 8;
+        return hits != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
     }
     if (at < size && size >= 16) {
         // The last sixteen bytes of the line, less those already looked at.
