@@ -41,8 +41,12 @@ void formatter::emit_held_line(emission which) {
         work_leaves_bracket_ = false;
         held_line.swap(work_line);
         if (regions_used_) {
-            held_mask_.swap(work_mask_);
-            std::swap(held_, work_);
+            // A plain line has no mask, and nothing reads a plain line's mask, so only a
+            // masked one is handed over; the next line's reading sets the work facts anew.
+            if (!work_.reading.plain) {
+                held_mask_.swap(work_mask_);
+            }
+            held_ = work_;
         }
         held_end_kept_ = work_end_kept_;
     }

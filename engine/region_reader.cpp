@@ -3,16 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rules/scan.h"
 
 namespace pralo {
 
 namespace {
 
-// Whether `token` stands in `line` at `at`; the first byte is compared before the call.
+// Whether `token` stands in `line` at `at`. Tokens are a few bytes long, shorter than
+// what a call to memcmp pays for itself on.
 bool begins_with(std::string_view line, std::size_t at, std::string_view token) {
-    return at < line.size() && line[at] == token[0] && line.size() - at >= token.size() &&
-           std::memcmp(line.data() + at + 1, token.data() + 1, token.size() - 1) == 0;
+    if (at >= line.size() || line[at] != token[0] || line.size() - at < token.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < token.size(); ++i) {
+        if (line[at + i] != token[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
             open_starts_.add(entry.open);
         } else {
             verbatim_opens_.push_back(&entry.open);
+            verbatim_starts_.add(entry.open);
         }
     }
     if (rules.code_escape != 0) {
@@ -79,6 +92,7 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     word_search_ = !words.empty() && words.size() <= start_words_.size();
     for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
         start_words_[i] = i < words.size() ? words[i] : words[0];
+        std::memset(start_blocks_.data() + 16 * i, static_cast<int>(start_words_[i] & 0xff), 16);
     }
 }
 
@@ -93,7 +107,9 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.plain = false;
         return reading;
     }
-    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    bool verbatim =
+        source_line &&
+        (state.verbatim || (state.open < 0 && may_start_verbatim(line) && starts_verbatim(line)));
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
@@ -102,7 +118,16 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;
-    cursor c{line, 0, state, mask};
+    std::size_t from = 0;
+    if (!verbatim && state.open < 0) {
+        // Most lines hold no byte that may begin a region: they are all code.
+        from = skip_plain_code(line, 0);
+        if (from == line.size()) {
+            reading.code_end = line.size();
+            return reading;
+        }
+    }
+    cursor c{line, from, state, mask};
     while (c.at < line.size()) {
         if (state.open < 0) {
             read_code(c);
@@ -119,13 +144,26 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
     return reading;
 }
 
+// A line that begins with a byte no verbatim line begins with is no verbatim line.
+bool region_reader::may_start_verbatim(std::string_view line) const {
+    return !verbatim_opens_.empty() &&
+           (line.empty() || is_white_space(static_cast<unsigned char>(line[0])) ||
+            verbatim_starts_.contains(line[0]));
+}
+
 bool region_reader::starts_verbatim(std::string_view line) const {
-    int start = first_nonblank(line);
-    if (start < 0) {
+    if (verbatim_opens_.empty()) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < line.size() && is_white_space(static_cast<unsigned char>(line[start]))) {
+        ++start;
+    }
+    if (start == line.size() || !verbatim_starts_.contains(line[start])) {
         return false;
     }
     for (const std::string* open : verbatim_opens_) {
-        if (begins_with(line, static_cast<std::size_t>(start), *open)) {
+        if (begins_with(line, start, *open)) {
             return true;
         }
     }
@@ -171,6 +209,11 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
 std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     std::size_t size = line.size();
+#if defined(__SSE2__)
+    if (word_search_) {
+        return skip_plain_code_sse2(line, at);
+    }
+#endif
     if (word_search_) {
         // A word holds a wanted byte exactly when one of its xors has a zero byte.
         constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -192,6 +235,55 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
     }
     return at;
 }
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time. What is left is looked at as eight bytes beside the line's last
+// eight, or as the line's last sixteen, overlapping bytes already looked at, so that nothing
+// past the line is read; fewer than eight bytes go one by one.
+std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
+    const char* bytes = line.data();
+    const std::size_t size = line.size();
+    const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
+    const __m128i first = _mm_load_si128(blocks);
+    const __m128i second = _mm_load_si128(blocks + 1);
+    const __m128i third = _mm_load_si128(blocks + 2);
+    const __m128i fourth = _mm_load_si128(blocks + 3);
+    auto found_in = [=](__m128i block) {
+        __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, third), _mm_cmpeq_epi8(block, fourth)));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    };
+    for (; at + 16 <= size; at += 16) {
+        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+        if (hits != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+    }
+    if (at + 8 <= size) {
+        // Eight bytes from `at` and the last eight of the line, which may overlap them.
+        __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
+        unsigned hits = found_in(_mm_unpacklo_epi64(low, high));
+        if ((hits & 0xffu) != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+        hits >>= 8;
+        return hits != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
+    }
+    if (at < size && size >= 16) {
+        // The last sixteen bytes of the line, less those already looked at.
+        std::size_t last = size - 16;
+        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) &
+                        ~((1u << (at - last)) - 1u);
+        return hits != 0 ? last + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
+    }
+    while (at < size && !open_starts_.contains(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+#endif
 
 void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
@@ -251,74 +343,78 @@ void region_reader::note_switch(cursor& c) const {
     }
 }
 
+// A literal or a comment is marked once, from where the reading stood to where it ends.
 void region_reader::read_literal(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    while (c.at < c.line.size()) {
-        std::size_t plain = c.at;
-        const char close = entry.close[0];
-        // Without an escape byte the close byte stands in for it.
-        const char escape = entry.escape != 0 ? entry.escape : close;
-        const char* bytes = c.line.data();
-        const std::size_t size = c.line.size();
-        while (plain < size && bytes[plain] != close && bytes[plain] != escape) {
-            ++plain;
+    const char close = entry.close[0];
+    // Without an escape byte the close byte stands in for it.
+    const char escape = entry.escape != 0 ? entry.escape : close;
+    const char* bytes = c.line.data();
+    const std::size_t size = c.line.size();
+    const std::size_t start = c.at;
+    std::size_t p = start;
+    while (true) {
+        while (p < size && bytes[p] != close && bytes[p] != escape) {
+            ++p;
         }
-        c.mark(plain - c.at, literal_byte);
-        if (c.at >= c.line.size()) {
+        if (p >= size) {
+            c.mark(size - start, literal_byte);
             return;
         }
-        if (entry.escape != 0 && c.line[c.at] == entry.escape) {
-            c.escaped_end = c.at + 1 == c.line.size();
-            c.mark(2, literal_byte);
+        if (entry.escape != 0 && bytes[p] == entry.escape) {
+            c.escaped_end = p + 1 == size;
+            p += 2;
             continue;
         }
-        if (c.starts_with(entry.close)) {
+        if (begins_with(c.line, p, entry.close)) {
             std::size_t length = entry.close.size();
-            if (entry.doubled && c.line.substr(c.at + length).starts_with(entry.close)) {
-                c.mark(2 * length, literal_byte);
+            if (entry.doubled && begins_with(c.line, p + length, entry.close)) {
+                p += 2 * length;
                 continue;
             }
-            c.mark(length, literal_byte);
+            c.mark(p + length - start, literal_byte);
             c.state.open = -1;
             return;
         }
-        c.mark(1, literal_byte);
+        ++p;
     }
 }
 
 void region_reader::read_block(cursor& c) const {
     const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    while (c.at < c.line.size()) {
-        std::size_t plain = c.at;
+    const std::size_t size = c.line.size();
+    const std::size_t start = c.at;
+    std::size_t p = start;
+    while (p < size) {
         if (entry.nests) {
-            while (plain < c.line.size() && c.line[plain] != entry.close[0] &&
-                   c.line[plain] != entry.open[0]) {
-                ++plain;
+            while (p < size && c.line[p] != entry.close[0] && c.line[p] != entry.open[0]) {
+                ++p;
             }
         } else {
-            plain = c.line.find(entry.close[0], plain);
-            plain = plain == std::string_view::npos ? c.line.size() : plain;
+            p = c.line.find(entry.close[0], p);
+            p = p == std::string_view::npos ? size : p;
         }
-        c.mark(plain - c.at, comment_byte);
-        if (c.at >= c.line.size()) {
-            return;
+        if (p >= size) {
+            break;
         }
-        if (entry.nests && c.starts_with(entry.open)) {
+        if (entry.nests && begins_with(c.line, p, entry.open)) {
             ++c.state.depth;
-            c.mark(entry.open.size(), comment_byte);
+            p += entry.open.size();
             continue;
         }
-        if (c.starts_with(entry.close)) {
-            c.mark(entry.close.size(), comment_byte);
+        if (begins_with(c.line, p, entry.close)) {
+            p += entry.close.size();
             if (--c.state.depth <= 0) {
                 c.state.open = -1;
                 c.state.depth = 0;
+                c.mark(p - start, comment_byte);
                 return;
             }
             continue;
         }
-        c.mark(1, comment_byte);
+        ++p;
     }
+    c.mark(size - start, comment_byte);
 }
 
 // A heredoc operator with its word: the body starts on the next line. False for "<<<" and

@@ -57,10 +57,12 @@ class region_reader {
 
   private:
     struct cursor;
+    bool may_start_verbatim(std::string_view line) const;
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
     int opening_at(std::string_view line, std::size_t at) const;
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
+    std::size_t skip_plain_code_sse2(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
@@ -71,9 +73,12 @@ class region_reader {
     const region_rules& rules_;
     first_bytes open_starts_;
     std::vector<const std::string*> verbatim_opens_;
+    first_bytes verbatim_starts_;
     // The bytes of open_starts_, each repeated over a word, when they are few enough to be
     // looked for eight bytes at a time; a short list repeats its first entry.
     std::array<std::uint64_t, 4> start_words_{};
+    // The same bytes, each over sixteen, for the scan sixteen bytes at a time.
+    alignas(16) std::array<char, 64> start_blocks_{};
     bool word_search_ = false;
 };
 

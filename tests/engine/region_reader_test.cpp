@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,35 @@ TEST(region_reader, prefers_the_longest_open_token) {
     EXPECT_EQ(masks_of("LINE --\nBLOCK --[[ ]]\nSTRING [[ ]] LINES\n",
                        {"a --[[ b", "c ]] d -- e", "f [[ g", "]] h"}),
               (std::vector<std::string>{"a %%%%%%", "%%%% d %%%%", "f ____", "__ h"}));
+}
+
+// The scan for region starts looks at many bytes at once and at a line's last bytes again;
+// a start must be found wherever it stands, in lines of every length, also when the scan
+// resumes after a region. The second set has too many start bytes for the wide scan.
+TEST(region_reader, finds_a_region_start_at_every_position_of_lines_of_every_length) {
+    const std::string sets[] = {c_regions,
+                                "STRING \" \"\nSTRING ' '\nSTRING ` `\nLINE #\n"
+                                "LINE //\nBLOCK (* *)\n"};
+    for (const std::string& regions : sets) {
+        for (std::size_t size = 1; size <= 40; ++size) {
+            for (std::size_t at = 0; at < size; ++at) {
+                std::string line(size, 'a');
+                line[at] = '\'';
+                std::string mask = line;
+                std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at), mask.end(), '_');
+                EXPECT_EQ(masks_of(regions, {line}), std::vector<std::string>{mask}) << line;
+                if (at >= 2) {
+                    line[0] = '"';
+                    line[1] = '"';
+                    mask[0] = '_';
+                    mask[1] = '_';
+                    EXPECT_EQ(masks_of(regions, {line}), std::vector<std::string>{mask}) << line;
+                }
+            }
+            std::string plain(size, 'a');
+            EXPECT_EQ(masks_of(regions, {plain}), std::vector<std::string>{plain});
+        }
+    }
 }
 
 }  // namespace
