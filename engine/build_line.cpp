@@ -21,41 +21,54 @@ bool formatter::may_align(std::size_t from) const {
     return false;
 }
 
-std::size_t formatter::start_indentation() {
+// Kept apart from start_indentation(), so that a template without the statement rules
+// pays one test for them.
+std::int16_t formatter::followed_indentation() {
     if (starts_block_) {
         brackets_.clear();
     }
-    if (follows_statements_) {
-        follow_sections();
-        leave_body();
-    }
-    std::int16_t indentation = brackets_.empty() ? line_indentation() : bracket_indentation();
+    follow_sections();
+    leave_body();
+    return brackets_.empty() ? line_indentation() : bracket_indentation();
+}
+
+std::size_t formatter::start_indentation() {
+    // Without the statement rules no bracket is ever noted.
+    std::int16_t indentation = follows_statements_ ? followed_indentation() : line_indentation();
     outdent_flag = false;
     align_buffer_.clear();
     return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
 }
 
+// Whether the scan stands on the line's first processed token.
+bool formatter::find_first_token() {
+    while (scan_.next(scan_text())) {
+        if (scan_.processed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
-    bool first_token = true;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    if (regions_used_ && !work_line.empty()) {
-        prefix_length = start_indentation();
-        first_token = false;
+    bool at_token = false;
+    bool indented = regions_used_ && !work_line.empty();
+    if (!indented) {
+        indented = at_token = find_first_token();
     }
+    // One call, so that the indentation of a template without the statement rules stays inline.
+    if (indented) {
+        prefix_length = start_indentation();
+    }
+    // No token is looked at without alignment.
     bool aligning = may_align(0);
-    // The indentation is known already, and no token is looked at without alignment.
-    while ((first_token || aligning) && scan_.next(scan_text())) {
+    while (aligning && (at_token || scan_.next(scan_text()))) {
+        at_token = false;
         if (!scan_.processed()) {
             continue;
-        }
-        if (first_token) {
-            prefix_length = start_indentation();
-            first_token = false;
-        }
-        if (!aligning) {
-            break;
         }
         if (align_starts_.contains(scan_.token()[0])) {
             align_token(prefix_length);

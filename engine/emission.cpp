@@ -63,7 +63,7 @@ void formatter::write_held_line() {
         std::size_t end = line.find_last_not_of(' ');
         line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    if (rules_.style.group_align.empty()) {
+    if (!groups_aligned_) {
         out_.write_line(line);
     } else {
         write_grouped(line);

@@ -107,7 +107,9 @@ class formatter {
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
+    bool find_first_token();
     std::size_t start_indentation();
+    std::int16_t followed_indentation();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -178,6 +180,8 @@ class formatter {
     };
     std::vector<open_bracket> brackets_;
     const bool follows_statements_;
+    const bool labels_in_;  // labels move the statements under them one step in
+    const bool groups_aligned_;
     // Bodies without braces that the statement under way is in, and whether it is wrapped.
     std::int16_t body_depth_ = 0;
     bool wrapped_ = false;

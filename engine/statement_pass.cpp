@@ -236,9 +236,6 @@ std::int16_t formatter::next_continuation() const {
 
 // The first label of a level moves the level one step in for the statements under it.
 void formatter::enter_label(std::string_view token) {
-    if (rules_.style.label != label_style::in) {
-        return;
-    }
     const auto& labels = rules_.style.labels;
     if (std::find(labels.begin(), labels.end(), token) == labels.end()) {
         return;
