@@ -40,35 +40,30 @@ std::size_t formatter::start_indentation() {
     return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
 }
 
-// Whether the scan stands on the line's first processed token.
-bool formatter::find_first_token() {
-    while (scan_.next(scan_text())) {
-        if (scan_.processed()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    bool at_token = false;
-    bool indented = regions_used_ && !work_line.empty();
-    if (!indented) {
-        indented = at_token = find_first_token();
-    }
-    // One call, so that the indentation of a template without the statement rules stays inline.
-    if (indented) {
-        prefix_length = start_indentation();
-    }
-    // No token is looked at without alignment.
+    bool token_first = !regions_used_ || work_line.empty();
     bool aligning = may_align(0);
-    while (aligning && (at_token || scan_.next(scan_text()))) {
-        at_token = false;
-        if (!scan_.processed()) {
-            continue;
+    bool indented = false;
+    // One loop with one scan and one indentation, so that both stay inline. No token is
+    // looked at once the indentation is known, unless for alignment.
+    for (;;) {
+        bool at_token = false;
+        if (token_first || aligning) {
+            at_token = scan_.next(scan_text());
+            if (at_token && !scan_.processed()) {
+                continue;
+            }
+        }
+        if (!indented && (at_token || !token_first)) {
+            prefix_length = start_indentation();
+            indented = true;
+        }
+        token_first = false;
+        if (!at_token || !aligning) {
+            break;
         }
         if (align_starts_.contains(scan_.token()[0])) {
             align_token(prefix_length);

@@ -107,7 +107,6 @@ class formatter {
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
-    bool find_first_token();
     std::size_t start_indentation();
     std::int16_t followed_indentation();
 
