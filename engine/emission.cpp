@@ -63,10 +63,9 @@ void formatter::write_held_line() {
         std::size_t end = line.find_last_not_of(' ');
         line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    if (!groups_aligned_) {
+    // One call of write_line here, so that it stays inline.
+    if (!groups_aligned_ || !group_line(line)) {
         out_.write_line(line);
-    } else {
-        write_grouped(line);
     }
 }
 

@@ -140,7 +140,8 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
-    void write_grouped(std::string_view line);
+    // Keeps a line that joins the run of lines being aligned; false when it joins none.
+    bool group_line(std::string_view line);
 
     const format_rules& rules_;
     line_writer& out_;
