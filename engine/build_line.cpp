@@ -21,17 +21,6 @@ bool formatter::may_align(std::size_t from) const {
     return false;
 }
 
-// Kept apart from start_indentation(), so that a template without the statement rules
-// pays one test for them.
-std::int16_t formatter::followed_indentation() {
-    if (starts_block_) {
-        brackets_.clear();
-    }
-    follow_sections();
-    leave_body();
-    return brackets_.empty() ? line_indentation() : bracket_indentation();
-}
-
 std::size_t formatter::start_indentation() {
     // Without the statement rules no bracket is ever noted.
     std::int16_t indentation = follows_statements_ ? followed_indentation() : line_indentation();

@@ -12,6 +12,7 @@
 #include "engine/output.h"
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
+#include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
 
@@ -124,9 +125,8 @@ class formatter {
     void note_brackets(std::string_view code, std::size_t indentation);
     bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
-    bool begins_with_opener(std::string_view code) const;
-    void leave_body();
-    void follow_sections();
+    void leave_body(std::string_view word);
+    void follow_sections(std::string_view word);
 
     void enter_label(std::string_view token);
     void leave_labels();
@@ -180,6 +180,11 @@ class formatter {
     };
     std::vector<open_bracket> brackets_;
     const bool follows_statements_;
+    const token_list statement_ends_;
+    const token_list continue_tokens_;
+    const token_list body_openers_;
+    const token_list conditions_;
+    const token_list sections_;
     const bool labels_in_;  // labels move the statements under them one step in
     const bool groups_aligned_;
     // Bodies without braces that the statement under way is in, and whether it is wrapped.

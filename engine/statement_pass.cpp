@@ -38,10 +38,11 @@ std::string_view second_word(std::string_view code) {
     return first_word(code.substr(after));
 }
 
-bool is_one_of(std::string_view word, const std::vector<std::string>& words) {
-    return !word.empty() && std::any_of(words.begin(), words.end(), [&](const std::string& token) {
-        return equal_folded(token, word);
-    });
+bool is_one_of(std::string_view word, const token_list& words) {
+    const auto& tokens = words.tokens();
+    return words.may_begin(word) &&
+           std::any_of(tokens.begin(), tokens.end(),
+                       [&](const std::string& token) { return equal_folded(token, word); });
 }
 
 bool word_byte(char c) {
@@ -61,8 +62,10 @@ bool ends_with_token(std::string_view code, std::string_view token) {
     return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
 }
 
-bool ends_with_one_of(std::string_view code, const std::vector<std::string>& tokens) {
-    return std::any_of(tokens.begin(), tokens.end(),
+bool ends_with_one_of(std::string_view code, const token_list& list) {
+    const auto& tokens = list.tokens();
+    return list.may_end(code) &&
+           std::any_of(tokens.begin(), tokens.end(),
                        [&](const std::string& token) { return ends_with_token(code, token); });
 }
 
@@ -118,28 +121,31 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
 }
 
 bool formatter::opens_body(std::string_view code) const {
-    const auto& openers = rules_.style.body_openers;
-    if (openers.empty()) {
+    if (body_openers_.tokens().empty()) {
         return code.back() == ')' || word_byte(code.back());
     }
-    return std::any_of(openers.begin(), openers.end(),
-                       [&](const std::string& token) { return ends_with_token(code, token); });
+    return ends_with_one_of(code, body_openers_);
 }
 
-// A line that begins with a word that opens a body, as else, ends the body before it.
-bool formatter::begins_with_opener(std::string_view code) const {
-    return is_one_of(first_word(code), rules_.style.body_openers);
+// Before the line's indentation is known; the line's first word is read once for both.
+std::int16_t formatter::followed_indentation() {
+    if (starts_block_) {
+        brackets_.clear();
+    }
+    std::string_view word = first_word(scan_text());
+    follow_sections(word);
+    leave_body(word);
+    return brackets_.empty() ? line_indentation() : bracket_indentation();
 }
 
 // Before the line's indentation is known. A section that something else has left, such as
 // a routine's reset to the margin, is over.
-void formatter::follow_sections() {
+void formatter::follow_sections(std::string_view word) {
     const auto step = rules_.auto_indent;
     if (section_base_ >= 0 && current_indent < section_base_ + step) {
         section_base_ = -1;
     }
-    std::string_view word = first_word(scan_text());
-    if (is_one_of(word, rules_.style.sections)) {
+    if (is_one_of(word, sections_)) {
         if (section_base_ >= 0) {
             current_indent = section_base_;
         }
@@ -161,7 +167,7 @@ void formatter::follow_sections() {
 }
 
 bool formatter::ends_statement(std::string_view code) const {
-    return ends_with_one_of(code, rules_.style.statement_ends);
+    return ends_with_one_of(code, statement_ends_);
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
@@ -184,9 +190,9 @@ void formatter::follow_statement(std::size_t indentation) {
         return;
     }
     code = code.substr(0, end);
-    if (!rules_.style.continue_tokens.empty()) {
+    if (!continue_tokens_.tokens().empty()) {
         body_depth_ = 0;
-        wrapped_ = ends_with_one_of(code, rules_.style.continue_tokens);
+        wrapped_ = ends_with_one_of(code, continue_tokens_);
         return;
     }
     bool outer = current_indent + pending_indent <= 0;
@@ -195,8 +201,7 @@ void formatter::follow_statement(std::size_t indentation) {
         wrapped_ = false;
     } else if (!wrapped_ && opens_body(code)) {
         // A condition or a keyword such as else: a body of one statement follows.
-        if (is_one_of(first_word(code), rules_.style.conditions) ||
-            is_one_of(second_word(code), rules_.style.conditions)) {
+        if (is_one_of(first_word(code), conditions_) || is_one_of(second_word(code), conditions_)) {
             condition_depths_.push_back(body_depth_);
         }
         ++body_depth_;
@@ -206,13 +211,13 @@ void formatter::follow_statement(std::size_t indentation) {
 }
 
 // Before the line's indentation is known: an else ends the statement before it and the
-// body that statement was.
-void formatter::leave_body() {
+// body that statement was. A line that begins with a word that opens a body, as else,
+// ends the body before it.
+void formatter::leave_body(std::string_view word) {
     if (!brackets_.empty()) {
         return;
     }
-    std::string_view code = scan_text();
-    if (!begins_with_opener(code)) {
+    if (!is_one_of(word, body_openers_)) {
         // The conditions at this line's level or deeper are over.
         while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
             condition_depths_.pop_back();
