@@ -52,7 +52,8 @@ bool word_byte(char c) {
 
 // `code` ends with `token`, a word token as a whole word, letters in either case.
 bool ends_with_token(std::string_view code, std::string_view token) {
-    if (token.size() > code.size()) {
+    // The last bytes rule out most tokens before a whole comparison.
+    if (token.size() > code.size() || upper_char(code.back()) != upper_char(token.back())) {
         return false;
     }
     std::size_t at = code.size() - token.size();
@@ -91,10 +92,8 @@ std::int16_t formatter::bracket_indentation() const {
 void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     const auto step = rules_.auto_indent;
     const auto line_indent = static_cast<int>(indentation);
-    for (std::size_t at = 0; at < code.size(); ++at) {
-        if (!bracket_starts_.contains(code[at])) {
-            continue;
-        }
+    for (std::size_t at = bracket_starts_.find_in(code, 0); at < code.size();
+         at = bracket_starts_.find_in(code, at + 1)) {
         for (const bracket_pair& pair : rules_.style.brackets) {
             if (opens_at(code, at, pair.open)) {
                 std::size_t after = at + pair.open.size();
