@@ -15,12 +15,17 @@ bool code_byte(char c) {
 
 bool word_byte(char c);
 
-// The first word of the code, or nothing when it begins otherwise.
-std::string_view first_word(std::string_view code) {
+std::size_t code_start(std::string_view code) {
     std::size_t start = 0;
     while (start < code.size() && !code_byte(code[start])) {
         ++start;
     }
+    return start;
+}
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    std::size_t start = code_start(code);
     std::size_t end = start;
     while (end < code.size() && word_byte(code[end])) {
         ++end;
@@ -131,7 +136,13 @@ std::int16_t formatter::followed_indentation() {
     if (starts_block_) {
         brackets_.clear();
     }
-    std::string_view word = first_word(scan_text());
+    std::string_view code = scan_text();
+    // Most lines begin with no word of either list, and the word is needed only where a
+    // section is open then.
+    std::string_view begin = code.substr(code_start(code));
+    bool word_needed =
+        section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
+    std::string_view word = word_needed ? first_word(code) : std::string_view();
     follow_sections(word);
     leave_body(word);
     return brackets_.empty() ? line_indentation() : bracket_indentation();
