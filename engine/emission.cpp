@@ -37,8 +37,11 @@ void formatter::emit_held_line(emission which) {
     }
     write_held_line_ = true;
     if (which == emission::next) {
-        held_leaves_bracket_ = work_leaves_bracket_;
-        work_leaves_bracket_ = false;
+        // Only the statement rules note a bracket left open.
+        if (follows_statements_) {
+            held_leaves_bracket_ = work_leaves_bracket_;
+            work_leaves_bracket_ = false;
+        }
         held_line.swap(work_line);
         if (regions_used_) {
             held_mask_.swap(work_mask_);
