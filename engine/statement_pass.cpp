@@ -1,6 +1,7 @@
 // Continued lines: a statement that goes on past its line, the lines inside an unclosed
 // bracket, and the statements under labels that stand one step in.
 #include <algorithm>
+#include <string>
 
 #include "engine/formatter.h"
 #include "rules/scan.h"
@@ -62,7 +63,9 @@ bool ends_with_token(std::string_view code, std::string_view token) {
         return false;
     }
     std::size_t at = code.size() - token.size();
-    if (!equal_folded(code.substr(at), token)) {
+    // A token of one byte is decided by its last byte already.
+    if (token.size() > 1 &&
+        !equal_folded(std::string_view(code.data() + at, token.size()), token)) {
         return false;
     }
     return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
@@ -75,8 +78,10 @@ bool ends_with_one_of(std::string_view code, const token_list& list) {
                        [&](const std::string& token) { return ends_with_token(code, token); });
 }
 
+// With `at` inside the code or at its end.
 bool opens_at(std::string_view code, std::size_t at, std::string_view token) {
-    return code.substr(at, token.size()) == token;
+    return code.size() - at >= token.size() &&
+           std::char_traits<char>::compare(code.data() + at, token.data(), token.size()) == 0;
 }
 
 }  // namespace
