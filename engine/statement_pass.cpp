@@ -80,8 +80,14 @@ bool ends_with_one_of(std::string_view code, const token_list& list) {
 
 // With `at` inside the code or at its end.
 bool opens_at(std::string_view code, std::size_t at, std::string_view token) {
-    return code.size() - at >= token.size() &&
-           std::char_traits<char>::compare(code.data() + at, token.data(), token.size()) == 0;
+    if (code.size() - at < token.size()) {
+        return false;
+    }
+    // Brackets are mostly one byte, which needs no call of memcmp.
+    if (token.size() == 1) {
+        return code[at] == token[0];
+    }
+    return std::char_traits<char>::compare(code.data() + at, token.data(), token.size()) == 0;
 }
 
 }  // namespace
