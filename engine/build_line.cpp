@@ -22,14 +22,8 @@ bool formatter::may_align(std::size_t from) const {
 }
 
 std::size_t formatter::start_indentation() {
-    if (starts_block_) {
-        brackets_.clear();
-    }
-    if (follows_statements_) {
-        follow_sections();
-        leave_body();
-    }
-    std::int16_t indentation = brackets_.empty() ? line_indentation() : bracket_indentation();
+    // Without the statement rules no bracket is ever noted.
+    std::int16_t indentation = follows_statements_ ? followed_indentation() : line_indentation();
     outdent_flag = false;
     align_buffer_.clear();
     return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
@@ -38,23 +32,26 @@ std::size_t formatter::start_indentation() {
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
-    bool first_token = true;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    if (regions_used_ && !work_line.empty()) {
-        prefix_length = start_indentation();
-        first_token = false;
-    }
+    bool token_first = !regions_used_ || work_line.empty();
     bool aligning = may_align(0);
-    // The indentation is known already, and no token is looked at without alignment.
-    while ((first_token || aligning) && scan_.next(scan_text())) {
-        if (!scan_.processed()) {
-            continue;
+    bool indented = false;
+    // One loop with one scan and one indentation, so that both stay inline. No token is
+    // looked at once the indentation is known, unless for alignment.
+    for (;;) {
+        bool at_token = false;
+        if (token_first || aligning) {
+            at_token = scan_.next(scan_text());
+            if (at_token && !scan_.processed()) {
+                continue;
+            }
         }
-        if (first_token) {
+        if (!indented && (at_token || !token_first)) {
             prefix_length = start_indentation();
-            first_token = false;
+            indented = true;
         }
-        if (!aligning) {
+        token_first = false;
+        if (!at_token || !aligning) {
             break;
         }
         if (align_starts_.contains(scan_.token()[0])) {

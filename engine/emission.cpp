@@ -37,8 +37,11 @@ void formatter::emit_held_line(emission which) {
     }
     write_held_line_ = true;
     if (which == emission::next) {
-        held_leaves_bracket_ = work_leaves_bracket_;
-        work_leaves_bracket_ = false;
+        // Only the statement rules note a bracket left open.
+        if (follows_statements_) {
+            held_leaves_bracket_ = work_leaves_bracket_;
+            work_leaves_bracket_ = false;
+        }
         held_line.swap(work_line);
         if (regions_used_) {
             // A plain line has no mask, and nothing reads a plain line's mask, so only a
@@ -67,10 +70,9 @@ void formatter::write_held_line() {
         std::size_t end = line.find_last_not_of(' ');
         line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     }
-    if (rules_.style.group_align.empty()) {
+    // One call of write_line here, so that it stays inline.
+    if (!groups_aligned_ || !group_line(line)) {
         out_.write_line(line);
-    } else {
-        write_grouped(line);
     }
 }
 

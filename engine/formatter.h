@@ -12,6 +12,7 @@
 #include "engine/output.h"
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
+#include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
 
@@ -108,6 +109,7 @@ class formatter {
     void shift_comment_interior();
     void note_comment_open();
     std::size_t start_indentation();
+    std::int16_t followed_indentation();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -123,9 +125,8 @@ class formatter {
     void note_brackets(std::string_view code, std::size_t indentation);
     bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
-    bool begins_with_opener(std::string_view code) const;
-    void leave_body();
-    void follow_sections();
+    void leave_body(std::string_view word);
+    void follow_sections(std::string_view word);
 
     void enter_label(std::string_view token);
     void leave_labels();
@@ -139,7 +140,8 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
-    void write_grouped(std::string_view line);
+    // Keeps a line that joins the run of lines being aligned; false when it joins none.
+    bool group_line(std::string_view line);
 
     const format_rules& rules_;
     line_writer& out_;
@@ -178,6 +180,13 @@ class formatter {
     };
     std::vector<open_bracket> brackets_;
     const bool follows_statements_;
+    const token_list statement_ends_;
+    const token_list continue_tokens_;
+    const token_list body_openers_;
+    const token_list conditions_;
+    const token_list sections_;
+    const bool labels_in_;  // labels move the statements under them one step in
+    const bool groups_aligned_;
     // Bodies without braces that the statement under way is in, and whether it is wrapped.
     std::int16_t body_depth_ = 0;
     bool wrapped_ = false;

@@ -49,7 +49,7 @@ std::size_t left_side(std::string_view line, std::size_t at) {
 
 }  // namespace
 
-void formatter::write_grouped(std::string_view line) {
+bool formatter::group_line(std::string_view line) {
     found_token found;
     if (held_.start == line_start::code) {
         std::string_view code = held_scan_text();
@@ -65,16 +65,13 @@ void formatter::write_grouped(std::string_view line) {
     }
     if (member) {
         group_.push_back(grouped_line{std::string(line), found.at, found.token});
-    } else {
-        out_.write_line(line);
     }
+    return member;
 }
 
 // A line alone keeps its blanks; a group stands at one blank after its longest left side.
 void formatter::flush_group() {
-    if (group_.size() == 1) {
-        out_.write_line(group_.front().text);
-    } else if (group_.size() > 1) {
+    if (group_.size() > 1) {
         std::size_t column = 0;
         for (const grouped_line& line : group_) {
             column = std::max(column, left_side(line.text, line.at) + 1);
@@ -82,8 +79,10 @@ void formatter::flush_group() {
         for (grouped_line& line : group_) {
             std::size_t left = left_side(line.text, line.at);
             line.text.replace(left, line.at - left, column - left, ' ');
-            out_.write_line(line.text);
         }
+    }
+    for (const grouped_line& line : group_) {
+        out_.write_line(line.text);
     }
     group_.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -49,8 +50,11 @@ class keyword_filter {
             auto found = index_.find(token);
             return found == index_.end() ? nullptr : found->second;
         }
+        // The lengths first, and the bytes by memcmp, which the compiler keeps inline.
         for (const keyword_entry& entry : entries) {
-            if (entry.text == token) {
+            if (entry.text.size() == token.size() &&
+                std::char_traits<char>::compare(entry.text.data(), token.data(), token.size()) ==
+                    0) {
                 return &entry;
             }
         }

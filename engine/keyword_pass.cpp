@@ -62,7 +62,7 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     if (has(actions, action_outdent)) {
         outdent_flag = true;
     }
-    if (first_token) {
+    if (first_token && labels_in_) {
         enter_label(scan_.token());
     }
     block_indent(scan_.token(), first_token);
@@ -130,7 +130,7 @@ void formatter::block_indent(std::string_view token, bool first_token) {
             starts_block_ = true;
         }
         bool opens = i % 2 == 0;
-        if (!opens) {
+        if (!opens && !label_levels_.empty()) {
             leave_labels();
         }
         auto step = static_cast<std::int16_t>(opens ? rules_.auto_indent : -rules_.auto_indent);

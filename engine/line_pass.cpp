@@ -18,6 +18,13 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
                       !rules.style.group_align.empty()),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
+      statement_ends_(rules.style.statement_ends),
+      continue_tokens_(rules.style.continue_tokens),
+      body_openers_(rules.style.body_openers),
+      conditions_(rules.style.conditions),
+      sections_(rules.style.sections),
+      labels_in_(rules.style.label == label_style::in),
+      groups_aligned_(!rules.style.group_align.empty()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()) {

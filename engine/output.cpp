@@ -4,18 +4,6 @@
 
 namespace pralo {
 
-void line_writer::write_line(std::string_view line) {
-    if (failed_) {
-        return;
-    }
-    buffer_.append(line);
-    if (crlf_) {
-        buffer_.push_back('\r');
-    }
-    buffer_.push_back('\n');
-    flush_when_full();
-}
-
 void line_writer::write_text(std::string_view text) {
     while (!text.empty()) {
         std::size_t end = text.find('\n');

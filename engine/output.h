@@ -34,7 +34,18 @@ class line_writer {
     explicit line_writer(output_sink& sink) : sink_(sink) { buffer_.reserve(capacity); }
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
-    void write_line(std::string_view line);
+    // Here, so that the per-line path of every caller inlines it.
+    void write_line(std::string_view line) {
+        if (failed_) {
+            return;
+        }
+        buffer_.append(line);
+        if (crlf_) {
+            buffer_.push_back('\r');
+        }
+        buffer_.push_back('\n');
+        flush_when_full();
+    }
     // Writes text whose lines end in '\n', each turned into the chosen line end.
     void write_text(std::string_view text);
     bool flush();

@@ -1,6 +1,7 @@
 // Continued lines: a statement that goes on past its line, the lines inside an unclosed
 // bracket, and the statements under labels that stand one step in.
 #include <algorithm>
+#include <string>
 
 #include "engine/formatter.h"
 #include "rules/scan.h"
@@ -15,12 +16,17 @@ bool code_byte(char c) {
 
 bool word_byte(char c);
 
-// The first word of the code, or nothing when it begins otherwise.
-std::string_view first_word(std::string_view code) {
+std::size_t code_start(std::string_view code) {
     std::size_t start = 0;
     while (start < code.size() && !code_byte(code[start])) {
         ++start;
     }
+    return start;
+}
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    std::size_t start = code_start(code);
     std::size_t end = start;
     while (end < code.size() && word_byte(code[end])) {
         ++end;
@@ -38,10 +44,11 @@ std::string_view second_word(std::string_view code) {
     return first_word(code.substr(after));
 }
 
-bool is_one_of(std::string_view word, const std::vector<std::string>& words) {
-    return !word.empty() && std::any_of(words.begin(), words.end(), [&](const std::string& token) {
-        return equal_folded(token, word);
-    });
+bool is_one_of(std::string_view word, const token_list& words) {
+    const auto& tokens = words.tokens();
+    return words.may_begin(word) &&
+           std::any_of(tokens.begin(), tokens.end(),
+                       [&](const std::string& token) { return equal_folded(token, word); });
 }
 
 bool word_byte(char c) {
@@ -51,23 +58,36 @@ bool word_byte(char c) {
 
 // `code` ends with `token`, a word token as a whole word, letters in either case.
 bool ends_with_token(std::string_view code, std::string_view token) {
-    if (token.size() > code.size()) {
+    // The last bytes rule out most tokens before a whole comparison.
+    if (token.size() > code.size() || upper_char(code.back()) != upper_char(token.back())) {
         return false;
     }
     std::size_t at = code.size() - token.size();
-    if (!equal_folded(code.substr(at), token)) {
+    // A token of one byte is decided by its last byte already.
+    if (token.size() > 1 &&
+        !equal_folded(std::string_view(code.data() + at, token.size()), token)) {
         return false;
     }
     return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
 }
 
-bool ends_with_one_of(std::string_view code, const std::vector<std::string>& tokens) {
-    return std::any_of(tokens.begin(), tokens.end(),
+bool ends_with_one_of(std::string_view code, const token_list& list) {
+    const auto& tokens = list.tokens();
+    return list.may_end(code) &&
+           std::any_of(tokens.begin(), tokens.end(),
                        [&](const std::string& token) { return ends_with_token(code, token); });
 }
 
+// With `at` inside the code or at its end.
 bool opens_at(std::string_view code, std::size_t at, std::string_view token) {
-    return code.substr(at, token.size()) == token;
+    if (code.size() - at < token.size()) {
+        return false;
+    }
+    // Brackets are mostly one byte, which needs no call of memcmp.
+    if (token.size() == 1) {
+        return code[at] == token[0];
+    }
+    return std::char_traits<char>::compare(code.data() + at, token.data(), token.size()) == 0;
 }
 
 }  // namespace
@@ -88,10 +108,8 @@ std::int16_t formatter::bracket_indentation() const {
 void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     const auto step = rules_.auto_indent;
     const auto line_indent = static_cast<int>(indentation);
-    for (std::size_t at = 0; at < code.size(); ++at) {
-        if (!bracket_starts_.contains(code[at])) {
-            continue;
-        }
+    for (std::size_t at = bracket_starts_.find_in(code, 0); at < code.size();
+         at = bracket_starts_.find_in(code, at + 1)) {
         for (const bracket_pair& pair : rules_.style.brackets) {
             if (opens_at(code, at, pair.open)) {
                 std::size_t after = at + pair.open.size();
@@ -118,28 +136,37 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
 }
 
 bool formatter::opens_body(std::string_view code) const {
-    const auto& openers = rules_.style.body_openers;
-    if (openers.empty()) {
+    if (body_openers_.tokens().empty()) {
         return code.back() == ')' || word_byte(code.back());
     }
-    return std::any_of(openers.begin(), openers.end(),
-                       [&](const std::string& token) { return ends_with_token(code, token); });
+    return ends_with_one_of(code, body_openers_);
 }
 
-// A line that begins with a word that opens a body, as else, ends the body before it.
-bool formatter::begins_with_opener(std::string_view code) const {
-    return is_one_of(first_word(code), rules_.style.body_openers);
+// Before the line's indentation is known; the line's first word is read once for both.
+std::int16_t formatter::followed_indentation() {
+    if (starts_block_) {
+        brackets_.clear();
+    }
+    std::string_view code = scan_text();
+    // Most lines begin with no word of either list, and the word is needed only where a
+    // section is open then.
+    std::string_view begin = code.substr(code_start(code));
+    bool word_needed =
+        section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
+    std::string_view word = word_needed ? first_word(code) : std::string_view();
+    follow_sections(word);
+    leave_body(word);
+    return brackets_.empty() ? line_indentation() : bracket_indentation();
 }
 
 // Before the line's indentation is known. A section that something else has left, such as
 // a routine's reset to the margin, is over.
-void formatter::follow_sections() {
+void formatter::follow_sections(std::string_view word) {
     const auto step = rules_.auto_indent;
     if (section_base_ >= 0 && current_indent < section_base_ + step) {
         section_base_ = -1;
     }
-    std::string_view word = first_word(scan_text());
-    if (is_one_of(word, rules_.style.sections)) {
+    if (is_one_of(word, sections_)) {
         if (section_base_ >= 0) {
             current_indent = section_base_;
         }
@@ -161,7 +188,7 @@ void formatter::follow_sections() {
 }
 
 bool formatter::ends_statement(std::string_view code) const {
-    return ends_with_one_of(code, rules_.style.statement_ends);
+    return ends_with_one_of(code, statement_ends_);
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
@@ -184,9 +211,9 @@ void formatter::follow_statement(std::size_t indentation) {
         return;
     }
     code = code.substr(0, end);
-    if (!rules_.style.continue_tokens.empty()) {
+    if (!continue_tokens_.tokens().empty()) {
         body_depth_ = 0;
-        wrapped_ = ends_with_one_of(code, rules_.style.continue_tokens);
+        wrapped_ = ends_with_one_of(code, continue_tokens_);
         return;
     }
     bool outer = current_indent + pending_indent <= 0;
@@ -195,8 +222,7 @@ void formatter::follow_statement(std::size_t indentation) {
         wrapped_ = false;
     } else if (!wrapped_ && opens_body(code)) {
         // A condition or a keyword such as else: a body of one statement follows.
-        if (is_one_of(first_word(code), rules_.style.conditions) ||
-            is_one_of(second_word(code), rules_.style.conditions)) {
+        if (is_one_of(first_word(code), conditions_) || is_one_of(second_word(code), conditions_)) {
             condition_depths_.push_back(body_depth_);
         }
         ++body_depth_;
@@ -206,13 +232,13 @@ void formatter::follow_statement(std::size_t indentation) {
 }
 
 // Before the line's indentation is known: an else ends the statement before it and the
-// body that statement was.
-void formatter::leave_body() {
+// body that statement was. A line that begins with a word that opens a body, as else,
+// ends the body before it.
+void formatter::leave_body(std::string_view word) {
     if (!brackets_.empty()) {
         return;
     }
-    std::string_view code = scan_text();
-    if (!begins_with_opener(code)) {
+    if (!is_one_of(word, body_openers_)) {
         // The conditions at this line's level or deeper are over.
         while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
             condition_depths_.pop_back();
@@ -236,9 +262,6 @@ std::int16_t formatter::next_continuation() const {
 
 // The first label of a level moves the level one step in for the statements under it.
 void formatter::enter_label(std::string_view token) {
-    if (rules_.style.label != label_style::in) {
-        return;
-    }
     const auto& labels = rules_.style.labels;
     if (std::find(labels.begin(), labels.end(), token) == labels.end()) {
         return;
