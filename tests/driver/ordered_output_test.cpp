@@ -201,8 +201,15 @@ TEST(ordered_output, a_scratch_file_that_cannot_be_read_back_fails_the_output) {
     write_backwards(ordered, 4, 100, 3000);
     EXPECT_TRUE(ordered.failed());
     EXPECT_EQ(ordered.read_back_error(), EIO);
-    // The first file streamed; nothing after the lost text follows it.
-    EXPECT_EQ(out.text, text_of(0, 100));
+    // The first file streamed whole. Which later file had to wait in a scratch file depends on
+    // how the threads ran, but what came out is in order and nothing follows the lost text.
+    std::string whole;
+    for (std::size_t file = 0; file < 4; ++file) {
+        whole += text_of(file, 100);
+    }
+    EXPECT_TRUE(out.text.starts_with(text_of(0, 100)));
+    EXPECT_TRUE(whole.starts_with(out.text));
+    EXPECT_LT(out.text.size(), whole.size());
 }
 
 }  // namespace
