@@ -30,14 +30,17 @@ class first_bytes {
         }
     }
     bool contains(char c) const { return set_[static_cast<unsigned char>(c)]; }
+    unsigned bit(char c) const { return contains(c) ? 1u : 0u; }
     // Where the first byte of the set stands in `text` from `from` on, or text.size().
     std::size_t find_in(std::string_view text, std::size_t from) const {
         // Eight bytes with one test, as most of a line holds no byte of the set.
         const char* bytes = text.data();
         while (from + 8 <= text.size()) {
             const char* at = bytes + from;
-            if ((contains(at[0]) | contains(at[1]) | contains(at[2]) | contains(at[3]) |
-                 contains(at[4]) | contains(at[5]) | contains(at[6]) | contains(at[7])) != 0) {
+            // Bits, not booleans, so that the eight tests need no branch between them.
+            unsigned any = bit(at[0]) | bit(at[1]) | bit(at[2]) | bit(at[3]) | bit(at[4]) |
+                           bit(at[5]) | bit(at[6]) | bit(at[7]);
+            if (any != 0) {
                 break;
             }
             from += 8;
