@@ -32,6 +32,11 @@ bool text_reader::fill() {
 }
 
 bool text_reader::read_raw_line() {
+    // The text of a long line is not kept once the next line is read.
+    constexpr std::size_t kept_capacity = 1 << 20;
+    if (raw_line_.capacity() > kept_capacity) {
+        std::string().swap(raw_line_);
+    }
     raw_line_.clear();
     for (;;) {
         if (begin_ == end_ && !fill()) {
