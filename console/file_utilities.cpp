@@ -52,7 +52,7 @@ bool copy_content(byte_source& from, writable_file& to) {
 
 // A TAB takes the blanks up to the next multiple of tab_width columns, as it does in an
 // editor; the screen would show the control character itself as '?'.
-std::string tabs_expanded(const std::string& line) {
+std::string tabs_expanded(std::string_view line) {
     std::string shown;
     shown.reserve(line.size());
     for (char c : line) {

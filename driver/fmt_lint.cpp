@@ -172,7 +172,10 @@ std::optional<std::string> why_never_a_token(const listed_token& keyword,
     if (tokens.size() > 1) {
         std::string cut;
         for (const std::string& token : tokens) {
-            cut += (cut.empty() ? "" : " ") + quoted(token);
+            if (!cut.empty()) {
+                cut += ' ';
+            }
+            cut += quoted(token);
         }
         return "the delimiters cut it into " + cut;
     }

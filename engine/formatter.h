@@ -225,5 +225,7 @@ void place_comment_at(std::string& line, std::size_t at, const format_rules& rul
 
 // The line without the white space before and after its text; control bytes inside it stay.
 void trim_line(std::string_view raw, std::string& line);
+// `line` = `text`, with room behind it for an indentation to be put in front.
+void assign_with_room(std::string& line, std::string_view text);
 
 }  // namespace pralo

@@ -126,7 +126,19 @@ void trim_line(std::string_view raw, std::string& line) {
     while (is_white_space(static_cast<unsigned char>(raw[end - 1]))) {
         --end;
     }
-    line.assign(raw.data() + start, end - static_cast<std::size_t>(start));
+    assign_with_room(
+        line, raw.substr(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start)));
+}
+
+void assign_with_room(std::string& line, std::string_view text) {
+    // Room for the indentation, so that putting it in front moves the line within its
+    // storage: a long line would otherwise stand in memory twice while it grows.
+    constexpr std::size_t indentation_room = 256;
+    std::size_t wanted = text.size() + indentation_room;
+    if (line.capacity() < wanted) {
+        line.reserve(wanted);
+    }
+    line.assign(text);
 }
 
 }  // namespace pralo

@@ -19,6 +19,15 @@ void line_writer::write_text(std::string_view text) {
     flush_when_full();
 }
 
+void line_writer::write_long_line(std::string_view line) {
+    if (!flush()) {
+        return;
+    }
+    if (!sink_.write(line) || !sink_.write(crlf_ ? "\r\n" : "\n")) {
+        failed_ = true;
+    }
+}
+
 bool line_writer::flush() {
     if (!failed_ && !buffer_.empty() && !sink_.write(buffer_)) {
         failed_ = true;

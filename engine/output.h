@@ -39,6 +39,10 @@ class line_writer {
         if (failed_) {
             return;
         }
+        if (line.size() >= capacity) {
+            write_long_line(line);
+            return;
+        }
         buffer_.append(line);
         if (crlf_) {
             buffer_.push_back('\r');
@@ -53,6 +57,8 @@ class line_writer {
 
   private:
     static constexpr std::size_t capacity = 1 << 16;
+    // Straight to the sink, so that a long line is not copied into the buffer.
+    void write_long_line(std::string_view line);
     void flush_when_full() {
         if (buffer_.size() >= capacity) {
             flush();

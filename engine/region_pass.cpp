@@ -68,7 +68,7 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    work_line.assign(text.substr(0, end));
+    assign_with_room(work_line, text.substr(0, end));
     if (!work_.reading.plain) {
         work_mask_.resize(end);
     }

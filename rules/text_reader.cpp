@@ -32,48 +32,75 @@ bool text_reader::fill() {
 }
 
 bool text_reader::read_raw_line() {
+    // The text of a long line is not kept once the next line is read.
+    constexpr std::size_t kept_capacity = 1 << 20;
+    if (raw_line_.capacity() > kept_capacity) {
+        std::string().swap(raw_line_);
+    }
     raw_line_.clear();
     for (;;) {
         if (begin_ == end_ && !fill()) {
             break;
         }
-        const char* start = buffer_.data() + begin_;
-        const void* found = std::memchr(start, '\n', end_ - begin_);
+        char* start = buffer_.data() + begin_;
+        void* found = std::memchr(start, '\n', end_ - begin_);
         if (found == nullptr) {
             raw_line_.append(start, end_ - begin_);
             begin_ = end_;
             continue;
         }
-        std::size_t length = static_cast<const char*>(found) - start + 1;
-        raw_line_.append(start, length);
+        std::size_t length = static_cast<std::size_t>(static_cast<char*>(found) - start) + 1;
         begin_ += length;
-        break;
+        // Most lines lie wholly in the buffer, and are not copied out of it.
+        if (raw_line_.empty()) {
+            take_line_in_buffer(start, length);
+        } else {
+            raw_line_.append(start, length);
+            take_collected_line();
+        }
+        return true;
     }
     if (raw_line_.empty()) {
         raw_line_.assign(1, ' ');
+        raw_ = raw_line_;
         last_crlf_ = false;
         return false;
     }
-    last_crlf_ = false;
-    std::size_t size = raw_line_.size();
-    if (size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r') {
-        raw_line_.erase(size - 2, 1);
-        last_crlf_ = true;
-    }
-    bytes_read_ += raw_line_.size() + 1;
+    take_collected_line();
     return true;
+}
+
+void text_reader::take_line_in_buffer(char* start, std::size_t length) {
+    last_crlf_ = length >= 2 && start[length - 2] == '\r';
+    if (last_crlf_) {
+        // The CR of the pair becomes the line's end; the buffer is read past it already.
+        start[length - 2] = '\n';
+        --length;
+    }
+    raw_ = std::string_view(start, length);
+    bytes_read_ += length + 1;
+}
+
+void text_reader::take_collected_line() {
+    std::size_t size = raw_line_.size();
+    last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
+    if (last_crlf_) {
+        raw_line_.erase(size - 2, 1);
+    }
+    raw_ = raw_line_;
+    bytes_read_ += raw_line_.size() + 1;
 }
 
 bool text_reader::read_line(std::string& line) {
     if (!read_raw_line()) {
         return false;
     }
-    normalise_line(raw_line_, line);
+    normalise_line(raw_, line);
     return true;
 }
 
 std::string_view text_reader::raw_text() const {
-    std::string_view text = raw_line_;
+    std::string_view text = raw_;
     if (!text.empty() && text.back() == '\n') {
         text.remove_suffix(1);
     }

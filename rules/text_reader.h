@@ -31,6 +31,9 @@ class string_source : public byte_source {
 class text_reader {
   public:
     explicit text_reader(byte_source& source) : source_(source) {}
+    // The line read may be a view into the reader's own buffer.
+    text_reader(const text_reader&) = delete;
+    text_reader& operator=(const text_reader&) = delete;
 
     // Reads the next line into raw_line() exactly as read, line feed included.
     // Gives false at the end of the stream or on a read error; raw_line() is then " ".
@@ -41,7 +44,8 @@ class text_reader {
     // blanks removed. At the end of the stream `line` keeps its content.
     bool read_line(std::string& line);
 
-    const std::string& raw_line() const { return raw_line_; }
+    // Valid until the next read: a view into the read buffer when the line lies wholly in it.
+    std::string_view raw_line() const { return raw_; }
     // The raw line without its line feed.
     std::string_view raw_text() const;
     // True when the last line read ended in a CR LF pair.
@@ -54,12 +58,15 @@ class text_reader {
 
   private:
     bool fill();
+    void take_line_in_buffer(char* start, std::size_t length);
+    void take_collected_line();
 
     byte_source& source_;
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::string raw_line_ = " ";
+    std::string raw_line_ = " ";  // a line that spans refills of the buffer
+    std::string_view raw_ = raw_line_;
     bool last_crlf_ = false;
     bool at_end_ = false;
     bool failed_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pralo {
 namespace {
@@ -35,6 +36,36 @@ TEST(line_writer, drops_everything_after_a_failed_write) {
     out.write_line("b");
     EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.calls, 1);
+}
+
+// A line longer than the buffer goes to the sink on its own, after what was buffered before it.
+TEST(line_writer, hands_a_long_line_on_whole_and_in_order) {
+    class recording : public output_sink {
+      public:
+        bool write(std::string_view bytes) override {
+            pieces.emplace_back(bytes);
+            return pieces.size() < refuse_at;
+        }
+        std::vector<std::string> pieces;
+        std::size_t refuse_at = 100;
+    } sink;
+    const std::string long_line(1 << 17, 'x');
+    line_writer out(sink);
+    out.set_line_end(line_end::crlf);
+    out.write_line("a");
+    out.write_line(long_line);
+    out.write_line("b");
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(sink.pieces, (std::vector<std::string>{"a\r\n", long_line, "\r\n", "b\r\n"}));
+
+    recording refusing;
+    refusing.refuse_at = 1;
+    line_writer failing(refusing);
+    failing.write_line(long_line);
+    failing.write_line("c");
+    EXPECT_TRUE(failing.failed());
+    EXPECT_FALSE(failing.flush());
+    EXPECT_EQ(refusing.pieces.size(), 1u);
 }
 
 }  // namespace

@@ -88,19 +88,28 @@ TEST(text_reader, reads_a_long_line_whole_across_buffer_boundaries) {
     EXPECT_EQ(reader.raw_line(), "end\n");
 }
 
+// Read whole in the buffer or collected over several reads, a line comes out the same.
 TEST(text_reader, turns_only_a_cr_lf_pair_into_a_line_feed) {
-    trickle_source source("a\r\nb\rc\n\r\r\n", 1);
-    text_reader reader(source);
-    std::string line;
-    ASSERT_TRUE(reader.read_raw_line());
-    EXPECT_EQ(reader.raw_line(), "a\n");
-    EXPECT_TRUE(reader.last_line_ended_crlf());
-    ASSERT_TRUE(reader.read_raw_line());
-    EXPECT_EQ(reader.raw_line(), "b\rc\n");
-    EXPECT_FALSE(reader.last_line_ended_crlf());
-    ASSERT_TRUE(reader.read_raw_line());
-    EXPECT_EQ(reader.raw_line(), "\r\n");
-    EXPECT_FALSE(reader.read_raw_line());
+    for (std::size_t step :
+         {std::size_t{1}, std::size_t{2}, std::size_t{4}, std::size_t{1} << 16}) {
+        SCOPED_TRACE(step);
+        trickle_source source("a\r\nb\rc\n\r\r\nlast\r", step);
+        text_reader reader(source);
+        ASSERT_TRUE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_line(), "a\n");
+        EXPECT_TRUE(reader.last_line_ended_crlf());
+        ASSERT_TRUE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_line(), "b\rc\n");
+        EXPECT_FALSE(reader.last_line_ended_crlf());
+        ASSERT_TRUE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_line(), "\r\n");
+        EXPECT_TRUE(reader.last_line_ended_crlf());
+        ASSERT_TRUE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_text(), "last\r");
+        EXPECT_EQ(reader.bytes_read(), 3u + 5u + 3u + 6u);
+        EXPECT_FALSE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_line(), " ");
+    }
 }
 
 TEST(text_reader, tells_a_read_error_from_the_end) {
