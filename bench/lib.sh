@@ -15,8 +15,10 @@ bench_output=$(mktemp)
 trap 'rm -f "$bench_output"' EXIT
 
 # One timed run: "seconds peak_kilobytes" of COMMAND reading INPUT, writing a scratch file.
+# The file is made anew for each run: emptying the last run's output would be timed too.
 one_run() {
     local input=$1; shift
+    rm -f "$bench_output"
     "$measure" "$input" "$bench_output" "$@" || true
 }
 
