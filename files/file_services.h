@@ -56,6 +56,9 @@ class scratch_file : public byte_source {
     virtual int error() const = 0;
     // Reading starts again at the beginning; 0 or the system's reason.
     virtual int rewind() = 0;
+    // Writing and reading start again at the beginning, over the old text: only what is
+    // written from then on may be read back. 0 or the system's reason.
+    virtual int start_over() = 0;
 };
 
 enum class create_mode {

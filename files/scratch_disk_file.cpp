@@ -26,6 +26,9 @@ class scratch_disk_file : public scratch_file {
     }
     int error() const override { return error_; }
     int rewind() override { return ::lseek(descriptor_, 0, SEEK_SET) == 0 ? 0 : errno; }
+    // The old text stays past the new one, so that its pages are written over, not made
+    // anew.
+    int start_over() override { return rewind(); }
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
         std::ptrdiff_t count = reader_.read(buffer, size);
         if (count < 0) {

@@ -188,6 +188,12 @@ TEST_F(disk_files_test, a_scratch_file_reads_back_what_was_written_and_leaves_no
             ASSERT_EQ(scratch->rewind(), 0);
             EXPECT_EQ(read_whole(*scratch), written);
         }
+        // Written over: the new text comes back first, however much of the old one follows.
+        ASSERT_EQ(scratch->start_over(), 0);
+        std::string again = "again\n" + block.substr(0, 5000);
+        EXPECT_TRUE(scratch->write(again));
+        ASSERT_EQ(scratch->rewind(), 0);
+        EXPECT_EQ(read_whole(*scratch).value_or("").substr(0, again.size()), again);
         EXPECT_TRUE(folder.names().empty());
     }
 }
