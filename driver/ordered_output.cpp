@@ -198,7 +198,18 @@ void ordered_output::copy_scratch(scratch_file& scratch, std::size_t size) {
         failed_ = true;
         return;
     }
-    // Made once: a new block each time would have the system find its pages again.
+    std::size_t moved = 0;
+    if (int error = scratch.send_to(out_, size, moved)) {
+        read_back_error_ = error;
+        failed_ = true;
+        return;
+    }
+    size -= moved;
+    if (size == 0) {
+        return;
+    }
+    // What the system could not move is copied through the process, in a block made once:
+    // a new one each time would have the system find its pages again.
     if (copy_buffer_.empty()) {
         copy_buffer_.resize(copy_block);
     }
