@@ -112,13 +112,24 @@ class scratch_disk_file : public scratch_file {
 
     bool write(std::string_view bytes) override {
         error_ = write_all(descriptor_, bytes);
+        written_ += bytes.size();
+        extent_ = std::max(extent_, written_);
         return error_ == 0;
     }
     int error() const override { return error_; }
     int rewind() override { return ::lseek(descriptor_, 0, SEEK_SET) == 0 ? 0 : errno; }
     // The old text stays past the new one, so that its pages are written over, not made
-    // anew.
-    int start_over() override { return rewind(); }
+    // anew; unless there is so much of it that keeping it would hold much disk to the end.
+    int start_over() override {
+        if (extent_ > kept_at_most) {
+            if (::ftruncate(descriptor_, 0) != 0) {
+                return errno;
+            }
+            extent_ = 0;
+        }
+        written_ = 0;
+        return rewind();
+    }
     int send_to(output_sink& out, std::size_t size, std::size_t& moved) override {
         auto* sink = dynamic_cast<descriptor_sink*>(&out);
         if (sink == nullptr) {
@@ -136,9 +147,13 @@ class scratch_disk_file : public scratch_file {
     }
 
   private:
+    static constexpr std::size_t kept_at_most = std::size_t{8} << 20;
+
     int descriptor_;
     descriptor_source reader_;
     int error_ = 0;
+    std::size_t written_ = 0;  // since the last start
+    std::size_t extent_ = 0;   // the most written since the file was last emptied
 };
 
 int open_unnamed(const std::string& directory) {

@@ -196,6 +196,13 @@ TEST_F(disk_files_test, a_scratch_file_reads_back_what_was_written_and_leaves_no
         EXPECT_TRUE(scratch->write(again));
         ASSERT_EQ(scratch->rewind(), 0);
         EXPECT_EQ(read_whole(*scratch).value_or("").substr(0, again.size()), again);
+        // A file that held much gives its room back when it starts over.
+        std::string much(9 << 20, 'y');
+        EXPECT_TRUE(scratch->write(much));
+        ASSERT_EQ(scratch->start_over(), 0);
+        EXPECT_TRUE(scratch->write("short\n"));
+        ASSERT_EQ(scratch->rewind(), 0);
+        EXPECT_EQ(read_whole(*scratch), "short\n");
         EXPECT_TRUE(folder.names().empty());
     }
 }
