@@ -9,8 +9,8 @@ namespace pralo {
 namespace {
 
 constexpr std::size_t due_room = std::size_t{1} << 18;
-// Large blocks: a system call costs about as much as copying 100 kB here, and this is
-// still little next to the budget.
+// Large blocks: a system call costs about as much as copying 50 kB here, and this is still
+// little next to the budget.
 constexpr std::size_t copy_block = std::size_t{1} << 18;
 
 }  // namespace

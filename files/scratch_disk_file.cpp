@@ -1,6 +1,7 @@
 #include "files/scratch_disk_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace pralo {
 namespace {
 
 // A pipe of the calling thread's: the system puts a file's pages in it without copying them
-// and copies them once, into the output.
+// and copies them once, into the output file.
 class thread_pipe {
   public:
     // What one move asks for: few system calls, and the pages stay the file's own.
@@ -69,14 +70,22 @@ std::size_t empty_pipe(thread_pipe& pipe, int to, std::size_t size) {
     return given;
 }
 
+// Only a regular file is sure to copy the pages it takes from a pipe before the move ends.
+// A pipe or a socket would keep them, and see what the scratch file is written over with
+// later. A file open for appending takes none.
+bool copies_what_it_takes(int to) {
+    struct stat status {};
+    int flags = ::fcntl(to, F_GETFL);
+    return ::fstat(to, &status) == 0 && S_ISREG(status.st_mode) && flags >= 0 &&
+           (flags & O_APPEND) == 0;
+}
+
 // Moves up to `size` bytes from the reading position of `from` to `to` through the thread's
 // pipe and puts the reading position after them.
 int send_file(int from, int to, std::size_t size, std::size_t& moved) {
     moved = 0;
     thread_pipe& pipe = pipe_of_thread;
-    // A file open for appending takes no pages from a pipe.
-    int flags = ::fcntl(to, F_GETFL);
-    if (size == 0 || flags < 0 || (flags & O_APPEND) != 0 || !pipe.ready()) {
+    if (size == 0 || !copies_what_it_takes(to) || !pipe.ready()) {
         return 0;
     }
     off_t start = ::lseek(from, 0, SEEK_CUR);

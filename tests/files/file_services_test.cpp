@@ -241,7 +241,8 @@ TEST_F(disk_files_test, a_scratch_file_sends_its_text_on_from_the_reading_positi
         EXPECT_EQ(outputs.read(d.name), text.substr(5, moved)) << d.name;
         EXPECT_EQ(read_whole(*scratch), text.substr(5 + moved)) << d.name;
     }
-    // Nothing moves to a sink without a descriptor, nor to one that is always full.
+    // Nothing moves to a sink without a descriptor, nor to a pipe, which would keep the pages
+    // of the scratch file rather than copies, nor to a device that is always full.
     std::unique_ptr<scratch_file> scratch;
     ASSERT_EQ(files.create_scratch(scratch), 0);
     ASSERT_TRUE(scratch->write(text));
@@ -249,6 +250,13 @@ TEST_F(disk_files_test, a_scratch_file_sends_its_text_on_from_the_reading_positi
     string_sink kept;
     std::size_t moved = 1;
     EXPECT_EQ(scratch->send_to(kept, text.size(), moved), 0);
+    EXPECT_EQ(moved, 0u);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    descriptor_sink pipe_sink(ends[1]);
+    EXPECT_EQ(scratch->send_to(pipe_sink, 1000, moved), 0);
+    ::close(ends[0]);
+    ::close(ends[1]);
     EXPECT_EQ(moved, 0u);
     std::string full_node = outputs.file("full");
     if (::mknod(full_node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
