@@ -20,10 +20,19 @@ cores=$(nproc)
 echo "-j over 64 files of $(( bytes / 64000 )) kB (templates/c.tpl; median of $runs runs, $cores cores,"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs):"
 
+# One timed run of a command that writes the 50 MB output to a new file, as to a new name.
+# Over the last run's output the timed run would begin with the system freeing it (a third
+# of the time of -j 8), and ext4 writes out at the close a file that was emptied and
+# written again (another tenth).
+fresh_run() {
+    rm -f "$bench_output"
+    one_run "$work/empty" "$@"
+}
+
 # "seconds peak_kilobytes" of one run of the pralofmt of build $1 with -j $2.
 jobs_run() {
-    one_run "$work/empty" "$1/pralofmt" -t templates/c.tpl --no-header \
-        --stop 2147483647 -j "$2" "$work"/part-*
+    fresh_run "$1/pralofmt" -t templates/c.tpl --no-header --stop 2147483647 -j "$2" \
+        "$work"/part-*
 }
 
 # Prints the row of one build from its runs' figures; $single is its -j 1 time.
@@ -38,7 +47,7 @@ jobs_row() {
 }
 
 # What only writing the output costs: cat of the same files to the same kind of file.
-cat_seconds=$(median_seconds "$work/empty" cat "$work"/part-*)
+cat_seconds=$(for _ in $(seq "$runs"); do fresh_run cat "$work"/part-*; done | cut -d' ' -f1 | median)
 rate_row "cat of the 64 files" "$cat_seconds" "$bytes"
 
 single=""

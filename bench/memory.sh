@@ -17,6 +17,8 @@ format=("$build/pralofmt" -t "$template" --no-header --stop 2147483647)
 peak_row() {
     local name=$1 input=$2; shift 2
     local figures
+    # A new output file: the time would otherwise begin with freeing the last run's output.
+    rm -f "$bench_output"
     figures=$(one_run "$input" "$@")
     awk -v n="$name" -v s="${figures% *}" -v k="${figures#* }" \
         'BEGIN { printf "  %-34s %8.1f MB peak %8.2f s\n", n, k / 1024, s }'

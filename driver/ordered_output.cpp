@@ -9,8 +9,9 @@ namespace pralo {
 namespace {
 
 constexpr std::size_t due_room = std::size_t{1} << 18;
-// Large blocks: few system calls, and still little next to the budget.
-constexpr std::size_t copy_block = std::size_t{1} << 16;
+// Large blocks: a system call costs about as much as copying 50 kB here, and this is still
+// little next to the budget.
+constexpr std::size_t copy_block = std::size_t{1} << 18;
 
 }  // namespace
 
@@ -35,10 +36,11 @@ bool ordered_output::may_keep(std::size_t file, std::size_t size) const {
 
 bool ordered_output::may_open_scratch(std::size_t file) const {
     return scratch_space_ != nullptr && !files_[file].scratch_failed && file != turn_ &&
-           scratch_files_open_ < scratch_file_limit_;
+           (!idle_scratch_.empty() || scratch_files_open_ < scratch_file_limit_);
 }
 
-// Gives a file not yet due its scratch file, made outside the lock; false when it has none.
+// Gives a file not yet due its scratch file, one written out before or one made outside the
+// lock; false when it has none.
 bool ordered_output::open_scratch(std::size_t file, std::unique_lock<std::mutex>& lock) {
     file_text& text = files_[file];
     if (text.scratch) {
@@ -46,6 +48,11 @@ bool ordered_output::open_scratch(std::size_t file, std::unique_lock<std::mutex>
     }
     if (!may_open_scratch(file)) {
         return false;
+    }
+    if (!idle_scratch_.empty()) {
+        text.scratch = std::move(idle_scratch_.back());
+        idle_scratch_.pop_back();
+        return true;
     }
     ++scratch_files_open_;
     lock.unlock();
@@ -191,15 +198,30 @@ void ordered_output::copy_scratch(scratch_file& scratch, std::size_t size) {
         failed_ = true;
         return;
     }
-    std::string block(std::min(size, copy_block), '\0');
+    std::size_t moved = 0;
+    if (int error = scratch.send_to(out_, size, moved)) {
+        read_back_error_ = error;
+        failed_ = true;
+        return;
+    }
+    size -= moved;
+    if (size == 0) {
+        return;
+    }
+    // What the system could not move is copied through the process, in a block made once:
+    // a new one each time would have the system find its pages again.
+    if (copy_buffer_.empty()) {
+        copy_buffer_.resize(copy_block);
+    }
     while (size > 0 && !failed_) {
-        std::ptrdiff_t count = scratch.read(block.data(), std::min(size, block.size()));
+        std::ptrdiff_t count =
+            scratch.read(copy_buffer_.data(), std::min(size, copy_buffer_.size()));
         if (count <= 0) {
             read_back_error_ = count < 0 && scratch.error() != 0 ? scratch.error() : EIO;
             failed_ = true;
             return;
         }
-        if (!out_.write(std::string_view(block.data(), static_cast<std::size_t>(count)))) {
+        if (!out_.write(std::string_view(copy_buffer_.data(), static_cast<std::size_t>(count)))) {
             failed_ = true;
         }
         size -= static_cast<std::size_t>(count);
@@ -220,9 +242,19 @@ void ordered_output::write_file(std::size_t file) {
             std::size_t size = std::exchange(text.spilled, 0);
             lock.unlock();
             copy_scratch(*scratch, size);
-            scratch.reset();
+            // Written over, its pages serve again: dropping it would make the system free
+            // them here and find new ones for the next file that spills.
+            bool reusable = !failed_ && scratch->error() == 0 && scratch->start_over() == 0;
+            if (!reusable) {
+                scratch.reset();
+            }
             lock.lock();
-            --scratch_files_open_;
+            if (reusable) {
+                idle_scratch_.push_back(std::move(scratch));
+                idle_wakeup_.notify_one();
+            } else {
+                --scratch_files_open_;
+            }
             start_wakeup_.notify_all();
             continue;
         }
@@ -258,6 +290,26 @@ void ordered_output::write_in_order(const std::function<void(std::size_t)>& afte
         }
         write_file(file);
         after_file(file);
+    }
+    std::lock_guard lock(mutex_);
+    all_written_ = true;
+    idle_wakeup_.notify_all();
+}
+
+void ordered_output::drop_idle_scratch_files() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        idle_wakeup_.wait(lock, [&] { return all_written_ || !idle_scratch_.empty(); });
+        if (idle_scratch_.empty()) {
+            return;
+        }
+        std::unique_ptr<scratch_file> idle = std::move(idle_scratch_.back());
+        idle_scratch_.pop_back();
+        lock.unlock();
+        idle.reset();
+        lock.lock();
+        --scratch_files_open_;
+        start_wakeup_.notify_all();
     }
 }
 

@@ -44,6 +44,11 @@ class ordered_output {
     // after a failed write drops the rest of the text.
     void write_in_order(const std::function<void(std::size_t)>& after_file);
 
+    // For threads with no file left to start: drops the scratch files that wait for reuse as
+    // they come, until all is written, so that the system frees their pages on these threads
+    // rather than on the one that writes or at the end.
+    void drop_idle_scratch_files();
+
     // True after a failed write; for the thread that writes in order.
     bool failed() const { return failed_; }
     // The system's reason when a scratch file could not be read back, which also makes the
@@ -97,6 +102,7 @@ class ordered_output {
     std::condition_variable writer_wakeup_;  // a piece or the end of the file due
     std::condition_variable start_wakeup_;   // the turn, the room or the next file to start
     std::condition_variable keep_wakeup_;    // the turn or the room for kept text
+    std::condition_variable idle_wakeup_;    // a scratch file idle or all written
     int keepers_waiting_ = 0;
     std::vector<file_text> files_;
     std::size_t turn_ = 0;
@@ -104,9 +110,13 @@ class ordered_output {
     std::size_t expected_ = 0;  // of the files started and not yet due
     std::size_t next_start_ = 0;
     std::size_t peak_kept_ = 0;
-    std::size_t scratch_files_open_ = 0;
+    std::size_t scratch_files_open_ = 0;  // the idle ones too
+    bool all_written_ = false;
+    // Scratch files written out and ready for another file's text.
+    std::vector<std::unique_ptr<scratch_file>> idle_scratch_;
     bool failed_ = false;
     int read_back_error_ = 0;
+    std::string copy_buffer_;  // for the thread that writes in order
 };
 
 }  // namespace pralo

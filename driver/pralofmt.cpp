@@ -104,6 +104,7 @@ int format_side_by_side(const std::vector<file_plan>& files, unsigned jobs) {
             results[i] = format_planned(files[i], &sink);
             ordered.close(i);
         }
+        ordered.drop_idle_scratch_files();
     };
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < std::min<std::size_t>(jobs, files.size()); ++i) {

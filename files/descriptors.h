@@ -40,6 +40,7 @@ class descriptor_sink : public output_sink {
     bool write(std::string_view bytes) override;
     // The system's reason for the first failed write, 0 when none failed.
     int error() const override { return error_; }
+    int descriptor() const { return descriptor_; }
 
   private:
     int descriptor_;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/output.h"
 #include "files/file_status.h"
 #include "rules/text_reader.h"
 
@@ -56,6 +57,20 @@ class scratch_file : public byte_source {
     virtual int error() const = 0;
     // Reading starts again at the beginning; 0 or the system's reason.
     virtual int rewind() = 0;
+    // Writing and reading start again at the beginning, over the old text: only what is
+    // written from then on may be read back. 0 or the system's reason.
+    virtual int start_over() = 0;
+    // Moves up to `size` bytes from the reading position to `out` within the system, where
+    // it can do so without the copy through the process that reading and writing take;
+    // `moved` says how many, and reading goes on after them. Fewer when it cannot or when
+    // something failed, which reading and writing the rest then tell. 0, or the system's
+    // reason when the reading position is lost.
+    virtual int send_to(output_sink& out, std::size_t size, std::size_t& moved) {
+        (void)out;
+        (void)size;
+        moved = 0;
+        return 0;
+    }
 };
 
 enum class create_mode {

@@ -182,6 +182,61 @@ TEST(ordered_output, keeps_a_bounded_number_of_scratch_files_open) {
     EXPECT_EQ(scratch_space.most_scratch_files_open(), limit);
 }
 
+// Files 1 and 2 spill while file 0 holds its turn; once they are written out, file 4 spills
+// while file 3 is open, into one of their scratch files. At the end the idle ones go.
+TEST(ordered_output, writes_over_scratch_files_that_were_written_out) {
+    const std::size_t files = 5;
+    memory_files scratch_space;
+    string_sink out;
+    ordered_output ordered(out, files, 64, &scratch_space, 8);
+    std::atomic<std::size_t> written{0};
+    std::atomic<bool> first_may_end{false};
+    auto write_whole = [&](std::size_t file) {
+        ordered_output::file_sink sink(ordered, file);
+        for (int piece = 0; piece < 10; ++piece) {
+            sink.write(piece_of(file, piece));
+        }
+    };
+    std::thread first([&] {
+        ordered.start(0, 1000);
+        write_whole(0);
+        while (!first_may_end) {
+            std::this_thread::yield();
+        }
+        ordered.close(0);
+    });
+    std::thread others([&] {
+        for (std::size_t file : {1, 2}) {
+            ordered.start(file, 1000);
+            write_whole(file);
+            ordered.close(file);
+        }
+        first_may_end = true;
+        while (written < 3) {
+            std::this_thread::yield();
+        }
+        ordered.start(3, 0);
+        ordered_output::file_sink due(ordered, 3);
+        due.write(piece_of(3, 0));
+        ordered.start(4, 1000);
+        write_whole(4);
+        ordered.close(4);
+        for (int piece = 1; piece < 10; ++piece) {
+            due.write(piece_of(3, piece));
+        }
+        ordered.close(3);
+    });
+    ordered.write_in_order([&](std::size_t) { ++written; });
+    first.join();
+    others.join();
+    EXPECT_EQ(out.text, texts_of(files, 10));
+    EXPECT_EQ(scratch_space.scratch_files_made(), 2);
+    EXPECT_GE(scratch_space.scratch_bytes(), 3 * text_of(1, 10).size());
+    EXPECT_EQ(scratch_space.scratch_files_open(), 2);
+    ordered.drop_idle_scratch_files();
+    EXPECT_EQ(scratch_space.scratch_files_open(), 0);
+}
+
 TEST(ordered_output, a_failed_output_drops_the_rest_of_the_spilled_text_too) {
     failing_sink out;
     memory_files scratch_space;

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,8 +190,85 @@ TEST_F(disk_files_test, a_scratch_file_reads_back_what_was_written_and_leaves_no
             ASSERT_EQ(scratch->rewind(), 0);
             EXPECT_EQ(read_whole(*scratch), written);
         }
+        // Written over: the new text comes back first, however much of the old one follows.
+        ASSERT_EQ(scratch->start_over(), 0);
+        std::string again = "again\n" + block.substr(0, 5000);
+        EXPECT_TRUE(scratch->write(again));
+        ASSERT_EQ(scratch->rewind(), 0);
+        EXPECT_EQ(read_whole(*scratch).value_or("").substr(0, again.size()), again);
+        // A file that held much gives its room back when it starts over.
+        std::string much(9 << 20, 'y');
+        EXPECT_TRUE(scratch->write(much));
+        ASSERT_EQ(scratch->start_over(), 0);
+        EXPECT_TRUE(scratch->write("short\n"));
+        ASSERT_EQ(scratch->rewind(), 0);
+        EXPECT_EQ(read_whole(*scratch), "short\n");
         EXPECT_TRUE(folder.names().empty());
     }
+}
+
+// Whatever the system moves, and however much it takes, reading goes on right after it.
+TEST_F(disk_files_test, a_scratch_file_sends_its_text_on_from_the_reading_position) {
+    scoped_environment temporary("TMPDIR", folder.path().string());
+    temporary_folder outputs;
+    std::string text(3000000, 'x');  // more than the system moves at once
+    for (std::size_t i = 0; i < text.size(); i += 61) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    struct destination {
+        const char* name;
+        int flags;
+        bool all_moved;
+    };
+    for (const destination& d :
+         {destination{"new file", O_WRONLY | O_CREAT, true},
+          destination{"file open for appending", O_WRONLY | O_CREAT | O_APPEND, false}}) {
+        std::unique_ptr<scratch_file> scratch;
+        ASSERT_EQ(files.create_scratch(scratch), 0);
+        ASSERT_TRUE(scratch->write(text));
+        ASSERT_EQ(scratch->rewind(), 0);
+        char first[5];
+        ASSERT_EQ(scratch->read(first, sizeof first), 5);
+        int out = ::open(outputs.file(d.name).c_str(), d.flags, 0600);
+        ASSERT_GE(out, 0);
+        descriptor_sink sink(out);
+        std::size_t moved = 1;
+        EXPECT_EQ(scratch->send_to(sink, 2500000, moved), 0) << d.name;
+        ::close(out);
+        if (d.all_moved) {
+            EXPECT_EQ(moved, 2500000u);
+        }
+        EXPECT_EQ(outputs.read(d.name), text.substr(5, moved)) << d.name;
+        EXPECT_EQ(read_whole(*scratch), text.substr(5 + moved)) << d.name;
+    }
+    // Nothing moves to a sink without a descriptor, nor to a pipe, which would keep the pages
+    // of the scratch file rather than copies, nor to a device that is always full.
+    std::unique_ptr<scratch_file> scratch;
+    ASSERT_EQ(files.create_scratch(scratch), 0);
+    ASSERT_TRUE(scratch->write(text));
+    ASSERT_EQ(scratch->rewind(), 0);
+    string_sink kept;
+    std::size_t moved = 1;
+    EXPECT_EQ(scratch->send_to(kept, text.size(), moved), 0);
+    EXPECT_EQ(moved, 0u);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    descriptor_sink pipe_sink(ends[1]);
+    EXPECT_EQ(scratch->send_to(pipe_sink, 1000, moved), 0);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(moved, 0u);
+    std::string full_node = outputs.file("full");
+    if (::mknod(full_node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    int full = ::open(full_node.c_str(), O_WRONLY);
+    ASSERT_GE(full, 0);
+    descriptor_sink full_sink(full);
+    EXPECT_EQ(scratch->send_to(full_sink, text.size(), moved), 0);
+    ::close(full);
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(read_whole(*scratch), text);
 }
 
 TEST_F(disk_files_test, a_scratch_file_needs_a_directory_of_temporary_files) {

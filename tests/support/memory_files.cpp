@@ -195,6 +195,13 @@ class memory_scratch : public scratch_file {
         read_at_ = 0;
         return 0;
     }
+    // The room taken is not given back: a file written over runs short of room no later
+    // than a new one would.
+    int start_over() override {
+        content_.clear();
+        read_at_ = 0;
+        return 0;
+    }
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
         if (int failure = files_.failure(file_step::read_scratch)) {
             error_ = failure;
