@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/align_state.h"
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
@@ -134,8 +135,9 @@ class formatter {
 
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
-    bool may_align(std::size_t from) const;
     void align_token(std::size_t prefix_length);
+    void index_held_line();
+    void insert_alignment_blanks();
     void break_before(std::uint16_t actions);
     void join_to_held_line();
     void echo_held_line();
@@ -152,7 +154,7 @@ class formatter {
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
     first_bytes bracket_starts_;
-    std::string align_buffer_;
+    align_state align_;
     std::string echo_text_;
     std::string_view comment_token_;
     std::string_view comment_close_;

@@ -13,6 +13,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       scan_(rules),
       held_scan_(rules),
       keywords_(rules),
+      align_(rules.align_list),
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
