@@ -24,19 +24,8 @@ void insert_blank_runs(std::string& text, const std::vector<blank_run>& runs) {
 
 align_state::align_state(const std::vector<align_entry>& entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string_view text = entries[i].text;
-        texts_.push_back(text);
-        if (text.empty() || !index_.emplace(text, i).second) {
-            continue;
-        }
-        auto& lengths = lengths_[static_cast<unsigned char>(text[0])];
-        if (std::find(lengths.begin(), lengths.end(), text.size()) == lengths.end()) {
-            lengths.push_back(text.size());
-        }
-        if (std::find(all_lengths_.begin(), all_lengths_.end(), text.size()) ==
-            all_lengths_.end()) {
-            all_lengths_.push_back(text.size());
-        }
+        texts_.push_back(entries[i].text);
+        index_.add(entries[i].text, i);
     }
     parts_.resize(entries.size());
     parts_known_.resize(entries.size());
@@ -46,15 +35,15 @@ align_state::align_state(const std::vector<align_entry>& entries) {
     tails_.resize(entries.size());
 }
 
-std::size_t align_state::last_occurrence(std::string_view line) const {
-    if (index_.empty()) {
-        return none;
-    }
+std::size_t align_state::last_occurrence_in(std::string_view line) const {
     for (std::size_t at = line.size(); at-- > 0;) {
-        for (std::size_t length : lengths_[static_cast<unsigned char>(line[at])]) {
-            if (length <= line.size() - at && index_.contains(line.substr(at, length))) {
-                return at;
-            }
+        if (!index_.starts().contains(line[at])) {
+            continue;
+        }
+        bool found = false;
+        index_.each_at(line, at, [&found](std::size_t, std::size_t) { found = true; });
+        if (found) {
+            return at;
         }
     }
     return none;
@@ -76,7 +65,7 @@ const std::vector<std::size_t>& align_state::parts(std::size_t entry) {
     }
     std::vector<std::size_t>& found = parts_[entry];
     std::string_view text = texts_[entry];
-    for (std::size_t length : all_lengths_) {
+    for (std::size_t length : index_.lengths()) {
         for (std::size_t at = 0; at + length <= text.size(); ++at) {
             std::size_t part = find(text.substr(at, length));
             if (part != none) {

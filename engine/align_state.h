@@ -3,14 +3,13 @@
 // still align, where the held line's alignment tokens stand, and the blanks still to insert.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/text_index.h"
 #include "rules/format_rules.h"
 
 namespace pralo {
@@ -40,12 +39,11 @@ class align_state {
     explicit align_state(const std::vector<align_entry>& entries);
 
     // The first entry whose text is `token`, or none.
-    std::size_t find(std::string_view token) const {
-        auto found = index_.find(token);
-        return found == index_.end() ? none : found->second;
-    }
+    std::size_t find(std::string_view token) const { return index_.find(token); }
     // Where the last text of an entry found in `line` begins, or none.
-    std::size_t last_occurrence(std::string_view line) const;
+    std::size_t last_occurrence(std::string_view line) const {
+        return index_.empty() ? none : last_occurrence_in(line);
+    }
 
     // A new line: nothing of it is aligned yet and the held line is not read yet.
     void start_line();
@@ -83,14 +81,12 @@ class align_state {
         std::size_t column;  // as read, before any insertion
         std::size_t next;    // the next token of the same entry, or none
     };
+    std::size_t last_occurrence_in(std::string_view line) const;
     const std::vector<std::size_t>& parts(std::size_t entry);
     std::size_t held_shift(std::size_t token) const;
 
     std::vector<std::string_view> texts_;
-    std::unordered_map<std::string_view, std::size_t> index_;
-    // The lengths of the entries' texts by their first byte, and all of them.
-    std::array<std::vector<std::size_t>, 256> lengths_;
-    std::vector<std::size_t> all_lengths_;
+    text_index index_;
     // For each entry, the entries whose text lies inside its own, once asked for.
     std::vector<std::vector<std::size_t>> parts_;
     std::vector<bool> parts_known_;

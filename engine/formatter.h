@@ -13,6 +13,7 @@
 #include "engine/output.h"
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
+#include "engine/text_index.h"
 #include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
@@ -135,9 +136,10 @@ class formatter {
 
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
-    void align_token(std::size_t prefix_length);
+    // Out of line, so that the build of a line that aligns nothing stays small.
+    [[gnu::noinline]] void align_token(std::size_t prefix_length);
     void index_held_line();
-    void insert_alignment_blanks();
+    [[gnu::noinline]] void insert_alignment_blanks();
     void break_before(std::uint16_t actions);
     void join_to_held_line();
     void echo_held_line();
@@ -154,7 +156,6 @@ class formatter {
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
     first_bytes bracket_starts_;
-    align_state align_;
     std::string echo_text_;
     std::string_view comment_token_;
     std::string_view comment_close_;
@@ -218,6 +219,9 @@ class formatter {
     bool held_end_kept_ = false;
     bool work_end_kept_ = false;
     bool echo_wanted_;
+    // The alignment steps' lookups and the bookkeeping of the line being aligned.
+    align_state align_;
+    text_index group_tokens_;
 };
 
 // Moves the comment of `line` so that the line ends at the comment column.
