@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/first_bytes.h"
@@ -23,8 +24,10 @@ class text_index {
         }
         starts_.add(text);
         // Kept apart from the owner, which stays small when the list is empty.
-        lengths_.resize(256);
-        note_length(lengths_[static_cast<unsigned char>(text[0])], text.size());
+        by_byte_.resize(256);
+        texts_of_byte& texts = by_byte_[static_cast<unsigned char>(text[0])];
+        texts.texts.emplace_back(text, place);
+        note_length(texts.lengths, text.size());
         note_length(all_lengths_, text.size());
     }
 
@@ -34,25 +37,57 @@ class text_index {
 
     // The place of `text`, or none.
     std::size_t find(std::string_view text) const {
-        auto found = places_.find(text);
-        return found == places_.end() ? none : found->second;
+        if (text.empty() || by_byte_.empty()) {
+            return none;
+        }
+        const texts_of_byte& texts = by_byte_[static_cast<unsigned char>(text[0])];
+        if (texts.texts.size() > few) {
+            auto found = places_.find(text);
+            return found == places_.end() ? none : found->second;
+        }
+        for (const auto& [known, place] : texts.texts) {
+            if (known == text) {
+                return place;
+            }
+        }
+        return none;
     }
 
-    // Calls `visit(place, length)` for each text that begins at `at` of `line`; the list is
-    // not empty.
+    // Calls `visit(place, length)` for each text that begins at `at` of `line`.
     template <typename visitor>
     void each_at(std::string_view line, std::size_t at, visitor&& visit) const {
-        for (std::size_t length : lengths_[static_cast<unsigned char>(line[at])]) {
-            if (length <= line.size() - at) {
-                std::size_t place = find(line.substr(at, length));
-                if (place != none) {
-                    visit(place, length);
+        if (by_byte_.empty()) {
+            return;
+        }
+        const texts_of_byte& texts = by_byte_[static_cast<unsigned char>(line[at])];
+        std::string_view rest = line.substr(at);
+        if (texts.texts.size() <= few) {
+            for (const auto& [known, place] : texts.texts) {
+                if (rest.starts_with(known)) {
+                    visit(place, known.size());
+                }
+            }
+            return;
+        }
+        for (std::size_t length : texts.lengths) {
+            if (length <= rest.size()) {
+                auto found = places_.find(rest.substr(0, length));
+                if (found != places_.end()) {
+                    visit(found->second, length);
                 }
             }
         }
     }
 
   private:
+    // Up to this many texts of one first byte are compared one by one, more are hashed.
+    static constexpr std::size_t few = 8;
+
+    struct texts_of_byte {
+        std::vector<std::pair<std::string_view, std::size_t>> texts;
+        std::vector<std::size_t> lengths;
+    };
+
     static void note_length(std::vector<std::size_t>& lengths, std::size_t length) {
         if (std::find(lengths.begin(), lengths.end(), length) == lengths.end()) {
             lengths.push_back(length);
@@ -61,8 +96,7 @@ class text_index {
 
     std::unordered_map<std::string_view, std::size_t> places_;
     first_bytes starts_;
-    // The lengths of the texts by their first byte, and all of them.
-    std::vector<std::vector<std::size_t>> lengths_;
+    std::vector<texts_of_byte> by_byte_;
     std::vector<std::size_t> all_lengths_;
 };
 
