@@ -49,6 +49,7 @@ void formatter::index_held_line() {
     align_.finish_held_index();
 }
 
+// The masks move with their lines, so that the passes after this one read them in step.
 void formatter::insert_alignment_blanks() {
     const std::vector<blank_run>& work_runs = align_.work_runs();
     if (!work_runs.empty()) {

@@ -106,7 +106,6 @@ class formatter {
     void resize_work(std::size_t size);
     void erase_work_front(std::size_t count);
     void insert_work_blanks(std::size_t at, std::size_t count);
-    void insert_held_blanks(std::size_t at, std::size_t count);
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
