@@ -42,12 +42,32 @@ time_split() {
     median_seconds "$work/split.c" "$build/pralofmt" -t "$split_template" --no-header -
 }
 
+# Each line and the line before it are read once, whatever K is: the time is mostly the
+# start-up, 0.002 to 0.003 s at these sizes and 0.009 s at 8000 (it grew as K squared before).
 time_alignment() {
     awk -v k="$1" 'BEGIN { printf "DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nGENERAL:\nAL"
         for (i = 0; i < k; i++) printf " t%d 1", i; print "" }' > "$work/align.tpl"
     awk -v k="$1" 'BEGIN { for (r = 0; r < 8; r++) {
         for (i = 0; i < k; i++) printf "t%d ", i; print "" } }' > "$work/align.c"
     median_seconds "$work/align.c" "$build/pralofmt" -t "$work/align.tpl" --no-header -
+}
+
+# Few alignment tokens, each of them many times on one line and on the line before: ":="
+# occurs nowhere, so a search for it from each "=" would cross the rest of the line.
+time_align_repeats() {
+    printf 'DELIMITERS:\n;\n\nCOMMENTS:\n/* */\n\nGENERAL:\nAL := 8 = 8\n' > "$work/repeats.tpl"
+    awk -v n="$1" 'BEGIN { for (r = 0; r < 2; r++) {
+        for (i = 0; i < n; i++) printf "a = b; "; print "" } }' > "$work/repeats.c"
+    median_seconds "$work/repeats.c" "$build/pralofmt" -t "$work/repeats.tpl" --no-header -
+}
+
+# K group alignment tokens, the line holding them last to first after a word of none.
+time_group_alignment() {
+    awk -v k="$1" 'BEGIN { printf "DELIMITERS:\n;\n\nGENERAL:\nGA"
+        for (i = 0; i < k; i++) printf " t%d", i; print "" }' > "$work/group.tpl"
+    awk -v k="$1" 'BEGIN { for (r = 0; r < 8; r++) { printf "x "
+        for (i = k - 1; i >= 0; i--) printf "t%d ", i; print "" } }' > "$work/group.c"
+    median_seconds "$work/group.c" "$build/pralofmt" -t "$work/group.tpl" --no-header -
 }
 
 time_delimiters() {
@@ -83,6 +103,10 @@ shape_row "one line split at a keyword: 'if (a) b; else ' repeated, else CA" rep
     time_split 5000 10000 20000 40000
 shape_row "alignment: K alignment tokens, all of them on each of 8 equal lines" K \
     time_alignment 250 500 1000 2000
+shape_row "alignment: 'a = b; ' repeated on two lines, AL := 8 = 8" repeats \
+    time_align_repeats 50000 100000 200000 400000
+shape_row "group alignment: K tokens, on 8 lines last to first" K \
+    time_group_alignment 1000 2000 4000 8000
 shape_row "template reading: N delimiters sharing their first byte" N \
     time_delimiters 50000 100000 200000 400000
 shape_row "keyword lookup: 100,000 keywords of one first byte and length" MB \

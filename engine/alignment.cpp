@@ -2,52 +2,74 @@
 
 namespace pralo {
 
-namespace {
-
-std::size_t distance(std::size_t a, std::size_t b) {
-    return a > b ? a - b : b - a;
-}
-
-}  // namespace
-
 // Lines up the current token with the same token on the held line, by inserting blanks
-// before whichever of the two stands further left.
+// before whichever of the two stands further left. The blanks wait in align_ until the
+// line is built, so that both lines are moved once, however many tokens align.
 void formatter::align_token(std::size_t prefix_length) {
-    std::string_view token = scan_.token();
-    if (align_buffer_.find(token) != std::string::npos) {
+    std::size_t entry = align_.find(scan_.token());
+    // A token that lies inside one aligned before it on the line is left alone.
+    if (entry == align_state::none || align_.skipped(entry)) {
         return;
     }
-    const align_entry* entry = rules_.find_align(token);
-    if (entry == nullptr) {
+    align_.note_aligned(entry);
+    if (regions_used_ && held_.start != line_start::code) {
         return;
     }
-    align_buffer_.push_back(' ');
-    align_buffer_.append(token);
-    if (held_line.find(token) == std::string::npos ||
-        (regions_used_ && held_.start != line_start::code)) {
-        return;
+    if (!align_.held_indexed()) {
+        index_held_line();
     }
     std::size_t start = scan_.token_start();
-    std::size_t column = prefix_length + start;
-    auto range = static_cast<std::uint16_t>(entry->range);
-    held_scan_.start(promotion::after_every_token);
-    while (held_scan_.next(held_scan_text())) {
-        bool partner = held_scan_.processed() && held_scan_.token() == token;
-        std::size_t held_column = held_scan_.token_start();
-        held_scan_.finish_token();
-        if (!partner || distance(held_column, column) > range) {
-            continue;
-        }
-        if (column < held_column) {
-            std::size_t blanks = held_column - column;
-            insert_work_blanks(start, blanks);
-            scan_.position += blanks;
-            return;
-        }
-        if (column > held_column) {
-            insert_held_blanks(held_column, column - held_column);
-        }
+    std::size_t column = prefix_length + start + align_.work_shift();
+    auto range = static_cast<std::uint16_t>(rules_.align_list[entry].range);
+    align_state::partner partner = align_.find_partner(entry, column, range);
+    if (partner.token == align_state::none) {
         return;
+    }
+    if (column < partner.column) {
+        align_.move_work(start, partner.column - column);
+    } else if (column > partner.column) {
+        align_.move_held(partner.token, column - partner.column);
+    }
+}
+
+// Once a line: the held line's alignment tokens, where a token of the work line may find
+// its partner.
+void formatter::index_held_line() {
+    std::string_view text = held_scan_text();
+    held_scan_.start(promotion::after_every_token);
+    while (held_scan_.next(text)) {
+        if (held_scan_.processed() && align_starts_.contains(held_scan_.token()[0])) {
+            std::size_t entry = align_.find(held_scan_.token());
+            if (entry != align_state::none) {
+                align_.index_held_token(entry, held_scan_.token_start());
+            }
+        }
+        held_scan_.finish_token();
+    }
+    align_.finish_held_index();
+}
+
+// The masks move with their lines, so that the passes after this one read them in step.
+void formatter::insert_alignment_blanks() {
+    const std::vector<blank_run>& work_runs = align_.work_runs();
+    if (!work_runs.empty()) {
+        insert_blank_runs(work_line, work_runs);
+        if (regions_used_) {
+            if (!work_.reading.plain) {
+                insert_blank_runs(work_mask_, work_runs);
+            }
+            work_.reading.code_end += blanks_up_to(work_runs, work_.reading.code_end);
+        }
+    }
+    const std::vector<blank_run>& held_runs = align_.held_runs();
+    if (!held_runs.empty()) {
+        insert_blank_runs(held_line, held_runs);
+        if (regions_used_) {
+            if (!held_.reading.plain) {
+                insert_blank_runs(held_mask_, held_runs);
+            }
+            held_.reading.code_end += blanks_up_to(held_runs, held_.reading.code_end);
+        }
     }
 }
 

@@ -10,22 +10,10 @@ std::int16_t formatter::line_indentation() const {
     return static_cast<std::int16_t>(total + current_indent);
 }
 
-// Whether some alignment token occurs in the line from `from` on; when none does, the
-// tokens there need not be looked at.
-bool formatter::may_align(std::size_t from) const {
-    for (const align_entry& entry : rules_.align_list) {
-        if (work_line.find(entry.text, from) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::size_t formatter::start_indentation() {
     // Without the statement rules no bracket is ever noted.
     std::int16_t indentation = follows_statements_ ? followed_indentation() : line_indentation();
     outdent_flag = false;
-    align_buffer_.clear();
     return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
 }
 
@@ -34,7 +22,13 @@ void formatter::build_line() {
     std::size_t prefix_length = 0;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
     bool token_first = !regions_used_ || work_line.empty();
-    bool aligning = may_align(0);
+    // Once no alignment token occurs from the scan's position on, the tokens there need not
+    // be looked at.
+    std::size_t last_align = align_.last_occurrence(work_line);
+    bool aligning = last_align != align_state::none;
+    if (aligning) {
+        align_.start_line();
+    }
     bool indented = false;
     // One loop with one scan and one indentation, so that both stay inline. No token is
     // looked at once the indentation is known, unless for alignment.
@@ -56,9 +50,12 @@ void formatter::build_line() {
         }
         if (align_starts_.contains(scan_.token()[0])) {
             align_token(prefix_length);
-            aligning = may_align(scan_.position);
+            aligning = scan_.position <= last_align;
         }
         scan_.finish_token();
+    }
+    if (last_align != align_state::none) {
+        insert_alignment_blanks();
     }
     if (follows_statements_ && !work_line.empty()) {
         follow_statement(prefix_length);

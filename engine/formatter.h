@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/align_state.h"
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
+#include "engine/text_index.h"
 #include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
@@ -104,7 +106,6 @@ class formatter {
     void resize_work(std::size_t size);
     void erase_work_front(std::size_t count);
     void insert_work_blanks(std::size_t at, std::size_t count);
-    void insert_held_blanks(std::size_t at, std::size_t count);
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
@@ -134,8 +135,10 @@ class formatter {
 
     bool act_on_keyword(const keyword_entry& keyword, bool first_token);
     void block_indent(std::string_view token, bool first_token);
-    bool may_align(std::size_t from) const;
-    void align_token(std::size_t prefix_length);
+    // Out of line, so that the build of a line that aligns nothing stays small.
+    [[gnu::noinline]] void align_token(std::size_t prefix_length);
+    void index_held_line();
+    [[gnu::noinline]] void insert_alignment_blanks();
     void break_before(std::uint16_t actions);
     void join_to_held_line();
     void echo_held_line();
@@ -152,7 +155,6 @@ class formatter {
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
     first_bytes bracket_starts_;
-    std::string align_buffer_;
     std::string echo_text_;
     std::string_view comment_token_;
     std::string_view comment_close_;
@@ -216,6 +218,9 @@ class formatter {
     bool held_end_kept_ = false;
     bool work_end_kept_ = false;
     bool echo_wanted_;
+    // The alignment steps' lookups and the bookkeeping of the line being aligned.
+    align_state align_;
+    text_index group_tokens_;
 };
 
 // Moves the comment of `line` so that the line ends at the comment column.

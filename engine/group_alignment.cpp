@@ -17,23 +17,30 @@ struct found_token {
     std::size_t token = 0;
 };
 
-// The first token of `tokens` in `code` that is no part of a longer operator ("=" in "==").
-found_token first_token(std::string_view code, const std::vector<std::string>& tokens) {
-    found_token found;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
-        for (std::size_t at = code.find(token); at != std::string_view::npos && at < found.at;
-             at = code.find(token, at + 1)) {
-            std::size_t end = at + token.size();
-            bool joined = (at > 0 && operator_byte(code[at - 1])) ||
-                          (end < code.size() && operator_byte(code[end]));
-            if (!joined) {
-                found = {at, i};
-                break;
+// Whether the token at `at` is part of a longer operator ("=" in "==").
+bool joined(std::string_view code, std::size_t at, std::size_t length) {
+    std::size_t end = at + length;
+    return (at > 0 && operator_byte(code[at - 1])) ||
+           (end < code.size() && operator_byte(code[end]));
+}
+
+// The first token of `tokens` in `code` that is no part of a longer operator; of two at one
+// place, the one listed first.
+found_token first_token(std::string_view code, const text_index& tokens) {
+    const first_bytes& starts = tokens.starts();
+    for (std::size_t at = starts.find_in(code, 0); at < code.size();
+         at = starts.find_in(code, at + 1)) {
+        std::size_t first = text_index::none;
+        tokens.each_at(code, at, [&](std::size_t token, std::size_t length) {
+            if (token < first && !joined(code, at, length)) {
+                first = token;
             }
+        });
+        if (first != text_index::none) {
+            return {at, first};
         }
     }
-    return found;
+    return {};
 }
 
 std::size_t indentation(std::string_view line) {
@@ -54,8 +61,7 @@ bool formatter::group_line(std::string_view line) {
     if (held_.start == line_start::code) {
         std::string_view code = held_scan_text();
         // The trimmed line may be shorter than its code.
-        found = first_token(code.substr(0, std::min(code.size(), line.size())),
-                            rules_.style.group_align);
+        found = first_token(code.substr(0, std::min(code.size(), line.size())), group_tokens_);
     }
     bool member = found.at != std::string_view::npos && left_side(line, found.at) > 0 &&
                   !held_leaves_bracket_;

@@ -27,13 +27,17 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       groups_aligned_(!rules.style.group_align.empty()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
-      echo_wanted_(console.wants_echo()) {
+      echo_wanted_(console.wants_echo()),
+      align_(rules.align_list) {
     for (const bracket_pair& pair : rules.style.brackets) {
         bracket_starts_.add(pair.open);
         bracket_starts_.add(pair.close);
     }
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
+    }
+    for (std::size_t i = 0; i < rules.style.group_align.size(); ++i) {
+        group_tokens_.add(rules.style.group_align[i], i);
     }
     for (const block_entry& entry : rules.block_list) {
         block_starts_.add_either_case(entry.text);

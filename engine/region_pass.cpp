@@ -141,18 +141,6 @@ void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
     }
 }
 
-void formatter::insert_held_blanks(std::size_t at, std::size_t count) {
-    held_line.insert(at, count, ' ');
-    if (regions_used_) {
-        if (!held_.reading.plain) {
-            held_mask_.insert(at, count, ' ');
-        }
-        if (at <= held_.reading.code_end) {
-            held_.reading.code_end += count;
-        }
-    }
-}
-
 // The comment column moves a comment that follows code and ends on its line. A comment
 // that goes on stays with the lines inside it, and a whole-line comment with the code
 // around it.

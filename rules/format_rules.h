@@ -93,16 +93,6 @@ struct format_rules {
         return nullptr;
     }
 
-    // The first alignment entry equal to `token`; null when none.
-    const align_entry* find_align(std::string_view token) const {
-        for (const align_entry& entry : align_list) {
-            if (entry.text == token) {
-                return &entry;
-            }
-        }
-        return nullptr;
-    }
-
     // The overrides of a command line or an .editorconfig, over what the template set.
     void apply(const style_overrides& overrides) {
         if (overrides.indent_step) {

@@ -47,6 +47,16 @@ TEST(group_alignment, a_line_that_leaves_a_bracket_open_joins_no_run) {
     expect_formats(with_brackets, expected, expected);
 }
 
+TEST(group_alignment, of_tokens_that_begin_at_one_place_the_one_listed_first_counts) {
+    // "then" holds "th": listed first, "th" is the token of both lines, which form a run.
+    const std::vector<std::string> input = {"a then b;", "ccc th d;"};
+    expect_formats("DELIMITERS:\n;\n\nGENERAL:\nGA th then\n", input, {"a   then b;", "ccc th d;"});
+    expect_formats("DELIMITERS:\n;\n\nGENERAL:\nGA then th\n", input, input);
+    // The first place counts before the order of the list.
+    expect_formats("DELIMITERS:\n;\n\nGENERAL:\nGA := =\n", {"x = a := b;", "yyy = c;"},
+                   {"x   = a := b;", "yyy = c;"});
+}
+
 TEST(group_alignment, lines_waiting_for_their_run_are_written_at_an_interrupt_and_the_end) {
     format_rules rules = testing::rules_from(grouped);
     string_source source("a = 1;\nbb = 2;\nccc = 3;\n");
