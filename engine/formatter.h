@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/align_state.h"
+#include "engine/bracket_bytes.h"
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
@@ -124,6 +125,8 @@ class formatter {
     std::int16_t bracket_indentation() const;
     void follow_statement(std::size_t indentation);
     void note_brackets(std::string_view code, std::size_t indentation);
+    std::size_t note_bracket_at(std::string_view code, std::size_t at, int line_indent);
+    void open_bracket_before(std::string_view code, std::size_t after, int line_indent);
     bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
     void leave_body(std::string_view word);
@@ -154,7 +157,7 @@ class formatter {
     keyword_filter keywords_;
     first_bytes align_starts_;
     first_bytes block_starts_;  // in both letter cases
-    first_bytes bracket_starts_;
+    const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;
     std::string_view comment_token_;
     std::string_view comment_close_;

@@ -29,10 +29,6 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()),
       align_(rules.align_list) {
-    for (const bracket_pair& pair : rules.style.brackets) {
-        bracket_starts_.add(pair.open);
-        bracket_starts_.add(pair.close);
-    }
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }

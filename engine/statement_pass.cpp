@@ -1,6 +1,7 @@
 // Continued lines: a statement that goes on past its line, the lines inside an unclosed
 // bracket, and the statements under labels that stand one step in.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/formatter.h"
@@ -14,8 +15,6 @@ bool code_byte(char c) {
     return c != comment_byte && !is_white_space(static_cast<unsigned char>(c));
 }
 
-bool word_byte(char c);
-
 std::size_t code_start(std::string_view code) {
     std::size_t start = 0;
     while (start < code.size() && !code_byte(code[start])) {
@@ -28,7 +27,7 @@ std::size_t code_start(std::string_view code) {
 std::string_view first_word(std::string_view code) {
     std::size_t start = code_start(code);
     std::size_t end = start;
-    while (end < code.size() && word_byte(code[end])) {
+    while (end < code.size() && is_word_byte(code[end])) {
         ++end;
     }
     return code.substr(start, end - start);
@@ -44,16 +43,14 @@ std::string_view second_word(std::string_view code) {
     return first_word(code.substr(after));
 }
 
+// Only the tokens that begin with the word's first byte are compared.
 bool is_one_of(std::string_view word, const token_list& words) {
+    if (!words.may_begin(word)) {
+        return false;
+    }
     const auto& tokens = words.tokens();
-    return words.may_begin(word) &&
-           std::any_of(tokens.begin(), tokens.end(),
-                       [&](const std::string& token) { return equal_folded(token, word); });
-}
-
-bool word_byte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+    return std::any_of(words.begin_starting(word.front()), words.end_starting(word.front()),
+                       [&](std::uint32_t i) { return equal_folded(tokens[i], word); });
 }
 
 // `code` ends with `token`, a word token as a whole word, letters in either case.
@@ -68,14 +65,26 @@ bool ends_with_token(std::string_view code, std::string_view token) {
         !equal_folded(std::string_view(code.data() + at, token.size()), token)) {
         return false;
     }
-    return !word_byte(token.front()) || at == 0 || !word_byte(code[at - 1]);
+    return !is_word_byte(token.front()) || at == 0 || !is_word_byte(code[at - 1]);
 }
 
+// Only the tokens that end with the code's last byte are tried, and none where that byte
+// is a token of its own.
 bool ends_with_one_of(std::string_view code, const token_list& list) {
+    if (!list.may_end(code)) {
+        return false;
+    }
+    char last = code.back();
+    if (list.ends_surely(last)) {
+        return true;
+    }
     const auto& tokens = list.tokens();
-    return list.may_end(code) &&
-           std::any_of(tokens.begin(), tokens.end(),
-                       [&](const std::string& token) { return ends_with_token(code, token); });
+    for (const std::uint32_t* i = list.begin_ending(last); i != list.end_ending(last); ++i) {
+        if (ends_with_token(code, tokens[*i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // With `at` inside the code or at its end.
@@ -105,39 +114,73 @@ std::int16_t formatter::bracket_indentation() const {
     return static_cast<std::int16_t>(inner.column);
 }
 
-void formatter::note_brackets(std::string_view code, std::size_t indentation) {
-    const auto step = rules_.auto_indent;
-    const auto line_indent = static_cast<int>(indentation);
-    for (std::size_t at = bracket_starts_.find_in(code, 0); at < code.size();
-         at = bracket_starts_.find_in(code, at + 1)) {
-        for (const bracket_pair& pair : rules_.style.brackets) {
-            if (opens_at(code, at, pair.open)) {
-                std::size_t after = at + pair.open.size();
-                std::size_t rest = after;
-                while (rest < code.size() && !code_byte(code[rest])) {
-                    ++rest;
-                }
-                // A bracket that ends its line has nothing to align to.
-                bool align = rules_.style.bracket == bracket_style::align && rest < code.size();
-                int column = align ? line_indent + static_cast<int>(after) : line_indent + step;
-                brackets_.push_back(open_bracket{column, line_indent});
-                at = after - 1;
-                break;
+// Notes the bracket that ends before `after`.
+void formatter::open_bracket_before(std::string_view code, std::size_t after, int line_indent) {
+    std::size_t rest = after;
+    while (rest < code.size() && !code_byte(code[rest])) {
+        ++rest;
+    }
+    // A bracket that ends its line has nothing to align to.
+    bool align = rules_.style.bracket == bracket_style::align && rest < code.size();
+    int column = align ? line_indent + static_cast<int>(after) : line_indent + rules_.auto_indent;
+    brackets_.push_back(open_bracket{column, line_indent});
+}
+
+// Where the bracket at `at` ends, the bracket noted; `at` + 1 when none stands there.
+std::size_t formatter::note_bracket_at(std::string_view code, std::size_t at, int line_indent) {
+    for (const bracket_pair& pair : rules_.style.brackets) {
+        if (opens_at(code, at, pair.open)) {
+            open_bracket_before(code, at + pair.open.size(), line_indent);
+            return at + pair.open.size();
+        }
+        if (opens_at(code, at, pair.close)) {
+            if (!brackets_.empty()) {
+                brackets_.pop_back();
             }
-            if (opens_at(code, at, pair.close)) {
-                if (!brackets_.empty()) {
+            return at + pair.close.size();
+        }
+    }
+    return at + 1;
+}
+
+void formatter::note_brackets(std::string_view code, std::size_t indentation) {
+    const byte_finder& starts = bracket_bytes_.starts();
+    if (starts.empty()) {
+        return;
+    }
+    const auto line_indent = static_cast<int>(indentation);
+#if defined(__SSE2__)
+    // The bytes that may begin a bracket, sixteen at a time. Brackets of one byte are told
+    // by the byte; of longer ones, those that begin inside one already noted are passed over.
+    if (starts.in_blocks()) {
+        const bool single = bracket_bytes_.single_bytes();
+        std::size_t next = 0;
+        for (std::size_t block = 0; block < code.size(); block += 16) {
+            for (unsigned hits = starts.hits(code, block); hits != 0; hits &= hits - 1) {
+                std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(hits));
+                if (!single) {
+                    if (at >= next) {
+                        next = note_bracket_at(code, at, line_indent);
+                    }
+                } else if (bracket_bytes_.role_of(code[at]) == bracket_bytes::role::opens) {
+                    open_bracket_before(code, at + 1, line_indent);
+                } else if (!brackets_.empty()) {
                     brackets_.pop_back();
                 }
-                at += pair.close.size() - 1;
-                break;
             }
         }
+        return;
+    }
+#endif
+    for (std::size_t at = starts.find_in(code, 0); at < code.size();
+         at = starts.find_in(code, at)) {
+        at = note_bracket_at(code, at, line_indent);
     }
 }
 
 bool formatter::opens_body(std::string_view code) const {
     if (body_openers_.tokens().empty()) {
-        return code.back() == ')' || word_byte(code.back());
+        return code.back() == ')' || is_word_byte(code.back());
     }
     return ends_with_one_of(code, body_openers_);
 }

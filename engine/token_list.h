@@ -1,7 +1,10 @@
 // A list of tokens that lines are compared with, letters in either case, with the bytes
-// the tokens begin and end with: most words and line ends are ruled out by one look-up.
+// the tokens begin and end with: most words and line ends are ruled out by one look-up, and
+// the rest are compared with the few tokens that begin or end with their byte only.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +12,11 @@
 #include "engine/first_bytes.h"
 
 namespace pralo {
+
+inline bool is_word_byte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+}
 
 class token_list {
   public:
@@ -18,7 +26,13 @@ class token_list {
             if (!token.empty()) {
                 lasts_.add_either_case(std::string_view(token).substr(token.size() - 1));
             }
+            // A token of one byte that is no word byte ends every text that ends with it.
+            if (token.size() == 1 && !is_word_byte(token[0])) {
+                sure_ends_.add(token);
+            }
         }
+        index_by(starting_, [](std::string_view token) { return token.front(); });
+        index_by(ending_, [](std::string_view token) { return token.back(); });
     }
     const std::vector<std::string>& tokens() const { return tokens_; }
     bool may_begin(std::string_view text) const {
@@ -27,11 +41,55 @@ class token_list {
     bool may_end(std::string_view text) const {
         return !text.empty() && lasts_.contains(text.back());
     }
+    // Some token of one byte, no word byte, is `c`.
+    bool ends_surely(char c) const { return sure_ends_.contains(c); }
+    // The tokens whose first byte is `c` in either case, as indices into tokens().
+    const std::uint32_t* begin_starting(char c) const { return starting_.begin(c); }
+    const std::uint32_t* end_starting(char c) const { return starting_.end(c); }
+    // The tokens whose last byte is `c` in either case.
+    const std::uint32_t* begin_ending(char c) const { return ending_.begin(c); }
+    const std::uint32_t* end_ending(char c) const { return ending_.end(c); }
 
   private:
+    // For each byte, the tokens that have it at one place, one run of indices per byte.
+    struct byte_index {
+        std::array<std::uint32_t, 257> starts{};
+        std::vector<std::uint32_t> indices;
+        const std::uint32_t* begin(char c) const {
+            return indices.data() + starts[static_cast<unsigned char>(c)];
+        }
+        const std::uint32_t* end(char c) const {
+            return indices.data() + starts[static_cast<unsigned char>(c) + 1u];
+        }
+    };
+
+    template <typename byte_of>
+    void index_by(byte_index& index, byte_of byte) const {
+        std::array<std::vector<std::uint32_t>, 256> runs;
+        for (std::size_t i = 0; i < tokens_.size(); ++i) {
+            if (tokens_[i].empty()) {
+                continue;
+            }
+            char c = byte(tokens_[i]);
+            auto index_of = static_cast<std::uint32_t>(i);
+            runs[static_cast<unsigned char>(upper_char(c))].push_back(index_of);
+            if (lower_char(c) != upper_char(c)) {
+                runs[static_cast<unsigned char>(lower_char(c))].push_back(index_of);
+            }
+        }
+        for (std::size_t c = 0; c < runs.size(); ++c) {
+            index.starts[c] = static_cast<std::uint32_t>(index.indices.size());
+            index.indices.insert(index.indices.end(), runs[c].begin(), runs[c].end());
+        }
+        index.starts[256] = static_cast<std::uint32_t>(index.indices.size());
+    }
+
     const std::vector<std::string>& tokens_;
     first_bytes firsts_;
     first_bytes lasts_;
+    first_bytes sure_ends_;
+    byte_index starting_;
+    byte_index ending_;
 };
 
 }  // namespace pralo

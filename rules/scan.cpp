@@ -1,9 +1,54 @@
 #include "rules/scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pralo {
 
+namespace {
+
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes that is not white space.
+unsigned nonblank_bits(__m128i block) {
+    // A byte of 9 to 13 is one whose distance above 9 is at most 4.
+    __m128i above_tab = _mm_sub_epi8(block, _mm_set1_epi8(9));
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(above_tab, _mm_set1_epi8(4)), above_tab);
+    __m128i blank = _mm_or_si128(control, _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+}
+#endif
+
+}  // namespace
+
+// Indentation runs to many blanks, so sixteen bytes are looked at at once where the processor
+// allows; a text shorter than that goes one byte at a time, and so does none.
 int first_nonblank(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    if (size >= 16) {
+        for (; i + 16 <= size; i += 16) {
+            unsigned bits =
+                nonblank_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+            if (bits != 0) {
+                return static_cast<int>(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+            }
+        }
+        if (i < size) {
+            // The last sixteen bytes, overlapping those already looked at, all blank.
+            std::size_t last = size - 16;
+            unsigned bits =
+                nonblank_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last)));
+            if (bits != 0) {
+                return static_cast<int>(last + static_cast<std::size_t>(__builtin_ctz(bits)));
+            }
+        }
+        return -1;
+    }
+#endif
+    for (; i < text.size(); ++i) {
         if (!is_white_space(static_cast<unsigned char>(text[i]))) {
             return static_cast<int>(i);
         }

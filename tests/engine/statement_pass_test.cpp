@@ -87,6 +87,46 @@ TEST(statement_pass, lines_inside_a_bracket_align_after_it_or_take_one_step) {
                           {"{", "    if (a &&", "        b)", "        x;", "    y;", "}"});
 }
 
+// Brackets of one byte are told by the byte, longer ones by the pairs in their order, and
+// more than four bracket bytes are searched for one by one; each way gives the same columns.
+TEST(statement_pass, brackets_of_any_length_and_number_are_noted_in_the_order_of_the_pairs) {
+    struct bracket_case {
+        std::string brackets;
+        std::vector<std::string> input;
+        std::vector<std::string> expected;
+    };
+    const std::vector<bracket_case> cases = {
+        // "(*" is tried before "(", and the "*" of "*)" begins no bracket of its own.
+        {"BR (* *) ( ) [ ] align",
+         {"{", "f((*a,", "b*), (c,", "d));", "g(*p,", "q);", "}"},
+         {"{", "    f((*a,", "        b*), (c,", "              d));", "    g(*p,", "       q);",
+          "}"}},
+        // A byte that both opens and closes opens, as its open is tried first.
+        {"BR | | ( ) align",
+         {"{", "x = |a,", "b| + f(|c|,", "d);", "}"},
+         {"{", "    x = |a,", "         b| + f(|c|,", "                   d);", "}"}},
+        {"BR ( ) [ ] { } < > align",
+         {"{", "t<a,", "b> v[2] = {1,", "2};", "f(x, [y,", "z]);", "}"},
+         {"{", "    t<a,", "      b> v[2] = {1,", "                 2};", "    f(x, [y,",
+          "          z]);", "}"}},
+    };
+    for (const bracket_case& one : cases) {
+        SCOPED_TRACE(one.brackets);
+        expect_formats(c_like(statements + one.brackets), one.input, one.expected);
+    }
+}
+
+// Statement ends and body openers that are words match in either letter case, as whole
+// words only.
+TEST(statement_pass, word_tokens_end_statements_in_either_case_as_whole_words) {
+    expect_stable_formats(
+        c_like("ST ; { } End BEGIN\nSB ) ELSE Then\nIF If\n"),
+        {"{", "if a then", "b;", "else", "c;", "while (d)", "x begin", "y end", "z;", "u xbegin",
+         "v;", "}"},
+        {"{", "    if a then", "        b;", "    else", "        c;", "    while (d)",
+         "        x begin", "    y end", "    z;", "    u xbegin", "        v;", "}"});
+}
+
 TEST(statement_pass, case_labels_stand_at_the_switch_or_one_step_in) {
     const std::vector<std::string> input = {"switch (a) {", "case 1:", "x;", "{", "y;", "}",
                                             "default:",     "z;",      "}",  "w;"};

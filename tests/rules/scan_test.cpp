@@ -35,6 +35,31 @@ TEST(first_nonblank, skips_every_kind_of_white_space) {
     EXPECT_EQ(first_nonblank("\xA0x"), 0);
 }
 
+// Long indentation is looked at sixteen bytes at a time: the first non-blank byte is found at
+// every place of texts of every length, the bytes beside the white-space codes among them.
+TEST(first_nonblank, finds_the_first_other_byte_at_every_place_of_a_long_text) {
+    const std::string blanks = " \t\n\v\f\r";
+    const std::string others = std::string("x\x08\x0e\x1f!\x89\xa0\xff\x00", 9);
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) {
+            text += blanks[i % blanks.size()];
+        }
+        ASSERT_EQ(first_nonblank(text), -1) << "size " << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (char other : others) {
+                std::string one = text;
+                one[at] = other;
+                if (at + 1 < size) {
+                    one[size - 1] = 'y';
+                }
+                ASSERT_EQ(first_nonblank(one), static_cast<int>(at))
+                    << "size " << size << " at " << at << " byte " << int(other);
+            }
+        }
+    }
+}
+
 TEST(find_text, is_exact_and_finds_the_first_occurrence) {
     EXPECT_EQ(find_text("", "abc"), 0);
     EXPECT_EQ(find_text("b", "abcb"), 1);
