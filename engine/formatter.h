@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/carried_text.h"
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
@@ -62,8 +63,6 @@ class formatter {
 
     std::string held_line;
     std::string work_line;
-    std::string carry_line;
-    std::string carry_rest;
 
     std::int16_t current_indent = 0;
     std::int16_t pending_indent = 0;
@@ -82,6 +81,9 @@ class formatter {
     // With regions it ends where the code of the line ends, so that a trailing comment
     // is not walked over.
     std::string_view scan_text() const {
+        if (work_carried_) {
+            return carried_scan_text();
+        }
         if (!regions_used_) {
             return work_line;
         }
@@ -97,6 +99,19 @@ class formatter {
     }
     void start_region_line(std::string_view raw_text);
     void read_carried_line(int origin);
+    // A carried piece that runs to the end of the split line is formatted where it stands in
+    // carry_ until the keyword pass is done: work_line is filled only then, with the piece.
+    std::string_view work_text() const;
+    std::string_view carried_scan_text() const;
+    void read_carried_rest(int origin);
+    void fill_work();
+    // Cuts the work line at `keep`, carrying [line_from, line_to) and the rest from
+    // rest_from; npos leaves a slot as it is.
+    void split_work(std::size_t keep, std::size_t line_from, std::size_t line_to,
+                    std::size_t rest_from);
+    void convert_carried_case();
+    void carried_comment_pass();
+    void convert_carried_comment(std::size_t from);
     void region_line_pass();
     void region_switch_pass();
     bool may_join() const;
@@ -165,8 +180,9 @@ class formatter {
     std::string held_mask_;
     line_facts work_;
     line_facts held_;
-    int carry_line_origin_ = 0;
-    int carry_rest_origin_ = 0;
+    carried_text carry_;
+    bool work_carried_ = false;
+    std::size_t work_at_ = 0;  // where the work line begins in carry_.text
     // How far the lines inside a block comment move: as far as the comment's first line.
     int interior_shift_ = 0;
     // The middle token of the block comment that goes on, and the output column of its open.

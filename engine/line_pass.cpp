@@ -17,6 +17,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
       regions_(rules.regions),
+      carry_(rules),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),
       continue_tokens_(rules.style.continue_tokens),
@@ -38,26 +39,6 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
     for (const block_entry& entry : rules.block_list) {
         block_starts_.add_either_case(entry.text);
     }
-}
-
-bool formatter::take_carried_line() {
-    bool first_slot = !carry_line.empty();
-    std::string& slot = first_slot ? carry_line : carry_rest;
-    if (slot.empty()) {
-        return false;
-    }
-    int start = first_nonblank(slot);
-    if (start < 0) {
-        work_line.clear();
-    } else {
-        work_line.assign(slot, static_cast<std::size_t>(start));
-    }
-    slot.clear();
-    if (regions_used_) {
-        int origin = first_slot ? carry_line_origin_ : carry_rest_origin_;
-        read_carried_line(origin + (start < 0 ? 0 : start));
-    }
-    return true;
 }
 
 void formatter::start_source_line(std::string_view raw_text, std::int32_t start_line,
@@ -86,10 +67,13 @@ void formatter::line_pass() {
         if (!leading_comment && !comment_open) {
             keyword_pass();
         }
+        fill_work();
         build_line();
     } else {
+        fill_work();
         format_switch();
     }
+    fill_work();
     emit_held_line();
 }
 
@@ -105,6 +89,7 @@ void formatter::region_line_pass() {
         return;
     }
     keyword_pass();
+    fill_work();
     if (work_.start == line_start::code) {
         build_line();
     } else {
