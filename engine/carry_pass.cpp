@@ -115,13 +115,6 @@ void formatter::read_carried_rest(int origin) {
     work_.origin = origin;
 }
 
-std::string_view formatter::work_text() const {
-    if (!work_carried_) {
-        return work_line;
-    }
-    return std::string_view(carry_.text).substr(work_at_);
-}
-
 std::string_view formatter::carried_scan_text() const {
     if (!regions_used_) {
         return work_text();
@@ -132,10 +125,7 @@ std::string_view formatter::carried_scan_text() const {
     return text.substr(0, work_.reading.code_end);
 }
 
-void formatter::fill_work() {
-    if (!work_carried_) {
-        return;
-    }
+void formatter::fill_carried_work() {
     work_carried_ = false;
     work_line.assign(carry_.text, work_at_);
     if (regions_used_ && !work_.reading.plain) {
@@ -160,19 +150,18 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
             work_mask_.assign(carry.mask, base - carry.read_at, keep);
         }
     } else {
-        // The line becomes the carried text; only what stays is copied back.
+        // The line becomes the carried text, copied once.
         std::string waiting;
         if (rest_stays) {
             waiting.assign(carry.text, carry.rest_at);
         }
-        carry.text.swap(work_line);
+        carry.text.assign(work_line);
         carry.forget();
         if (rest_stays) {
             carry.rest_at = carry.text.size();
             carry.text.append(waiting);
         }
         base = 0;
-        work_line.assign(carry.text, 0, keep);
     }
     if (line_to != npos) {
         carry.line_waits = true;

@@ -81,9 +81,6 @@ class formatter {
     // With regions it ends where the code of the line ends, so that a trailing comment
     // is not walked over.
     std::string_view scan_text() const {
-        if (work_carried_) {
-            return carried_scan_text();
-        }
         if (!regions_used_) {
             return work_line;
         }
@@ -101,10 +98,24 @@ class formatter {
     void read_carried_line(int origin);
     // A carried piece that runs to the end of the split line is formatted where it stands in
     // carry_ until the keyword pass is done: work_line is filled only then, with the piece.
-    std::string_view work_text() const;
+    std::string_view work_text() const {
+        if (work_carried_) [[unlikely]] {
+            return std::string_view(carry_.text).substr(work_at_);
+        }
+        return work_line;
+    }
+    // What the keyword pass scans: scan_text(), or the same of the carried piece.
+    std::string_view keyword_text() const {
+        return work_carried_ ? carried_scan_text() : scan_text();
+    }
     std::string_view carried_scan_text() const;
     void read_carried_rest(int origin);
-    void fill_work();
+    void fill_work() {
+        if (work_carried_) [[unlikely]] {
+            fill_carried_work();
+        }
+    }
+    void fill_carried_work();
     // Cuts the work line at `keep`, carrying [line_from, line_to) and the rest from
     // rest_from; npos leaves a slot as it is.
     void split_work(std::size_t keep, std::size_t line_from, std::size_t line_to,

@@ -28,7 +28,7 @@ void formatter::keyword_pass() {
     }
     scan_.start(promotion::after_every_token);
     bool first_token = true;
-    std::string_view text = scan_text();
+    std::string_view text = keyword_text();
     while (scan_.next(text)) {
         if (scan_.processed()) {
             std::string_view token = scan_.token();
@@ -38,7 +38,7 @@ void formatter::keyword_pass() {
                     return;
                 }
                 // A join shortens the line.
-                text = scan_text();
+                text = keyword_text();
             }
             first_token = false;
         }

@@ -27,6 +27,20 @@ bool begins_with(std::string_view line, std::size_t at, std::string_view token) 
     return true;
 }
 
+// Out of the way of the reading that is not traced, which is nearly every one.
+[[gnu::cold]] void note_step(region_trace& trace, std::size_t from, std::size_t to, bool marks) {
+    trace.steps.emplace_back(from, to);
+    if (marks) {
+        trace.last_mark = from;
+    }
+}
+
+[[gnu::cold]] void note_step_end(region_trace& trace, std::size_t at) {
+    if (!trace.steps.empty() && trace.steps.back().second == region_trace::npos) {
+        trace.steps.back().second = at;
+    }
+}
+
 }  // namespace
 
 struct region_reader::cursor {
@@ -50,21 +64,17 @@ struct region_reader::cursor {
         std::size_t end = at + length < line.size() ? at + length : line.size();
         std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
                   mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
-        if (trace != nullptr) {
-            trace->last_mark = at;
-        }
         at = end;
     }
-    void step(std::size_t from, std::size_t to) const {
-        if (trace != nullptr) {
-            trace->steps.emplace_back(from, to);
+    void step(std::size_t from, std::size_t to, bool marks = false) const {
+        if (trace != nullptr) [[unlikely]] {
+            note_step(*trace, from, to, marks);
         }
     }
     // A literal or comment whose step is open ends where code goes on.
     void end_step() const {
-        if (trace != nullptr && !trace->steps.empty() &&
-            trace->steps.back().second == region_trace::npos) {
-            trace->steps.back().second = at;
+        if (trace != nullptr) [[unlikely]] {
+            note_step_end(*trace, at);
         }
     }
 };
@@ -343,7 +353,7 @@ void region_reader::read_code(cursor& c) const {
         const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
         switch (entry.kind) {
             case region_kind::line_comment:
-                c.step(c.at, c.line.size());
+                c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
                 note_switch(c);
                 c.mark(c.line.size() - c.at, comment_byte);
@@ -351,15 +361,16 @@ void region_reader::read_code(cursor& c) const {
                 return;
             case region_kind::heredoc: {
                 std::size_t from = c.at;
-                if (!read_heredoc_start(c, entry)) {
+                bool marks = read_heredoc_start(c, entry);
+                if (!marks) {
                     c.at += entry.open.size();
                 }
-                c.step(from, c.at);
+                c.step(from, c.at, marks);
                 continue;
             }
             case region_kind::literal:
             case region_kind::block_comment:
-                c.step(c.at, region_trace::npos);
+                c.step(c.at, region_trace::npos, true);
                 c.code_end = c.at + entry.open.size();
                 if (entry.kind == region_kind::block_comment) {
                     note_switch(c);
@@ -384,7 +395,7 @@ void region_reader::note_switch(cursor& c) const {
         if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
             (c.line[sign] == '+' || c.line[sign] == '-')) {
             c.switch_sign = c.line[sign];
-            if (c.trace != nullptr) {
+            if (c.trace != nullptr) [[unlikely]] {
                 c.trace->last_switch = c.at;
             }
         }
