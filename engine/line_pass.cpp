@@ -73,6 +73,7 @@ void formatter::line_pass() {
         fill_work();
         format_switch();
     }
+    // A piece of a split line that a region line pass copied is written whole.
     fill_work();
     emit_held_line();
 }
