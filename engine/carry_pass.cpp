@@ -8,6 +8,12 @@ namespace pralo {
 
 namespace {
 
+// The bytes from `at` to `end`, made without substr: its out-of-line copy is shared with the
+// hot passes, which then call it instead of checking bounds inline.
+std::string_view bytes_of(const std::string& text, std::size_t at, std::size_t end) {
+    return {text.data() + at, end - at};
+}
+
 bool has_letter(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return upper_char(c) != c || lower_char(c) != c; });
@@ -63,7 +69,7 @@ bool formatter::take_carried_line() {
     std::size_t end = first_slot ? carry.line_end : carry.text.size();
     int origin = first_slot ? carry.line_origin : carry.rest_origin;
     (first_slot ? carry.line_waits : carry.rest_waits) = false;
-    std::string_view slot = std::string_view(carry.text).substr(at, end - at);
+    std::string_view slot = bytes_of(carry.text, at, end);
     int start = first_nonblank(slot);
     if (start >= 0 && end == carry.text.size()) {
         work_carried_ = true;
@@ -76,7 +82,8 @@ bool formatter::take_carried_line() {
     if (start < 0) {
         work_line.clear();
     } else {
-        work_line.assign(slot.substr(static_cast<std::size_t>(start)));
+        work_line.assign(carry.text, at + static_cast<std::size_t>(start),
+                         end - at - static_cast<std::size_t>(start));
     }
     if (regions_used_) {
         read_carried_line(origin + (start < 0 ? 0 : start));
@@ -94,8 +101,8 @@ void formatter::read_carried_rest(int origin) {
                 carry.reading.code_end >= at - carry.read_at;
     if (!kept) {
         region_state state;
-        carry.reading = regions_.read(std::string_view(carry.text).substr(at), state, carry.mask,
-                                      false, &carry.trace);
+        carry.reading = regions_.read(bytes_of(carry.text, at, carry.text.size()), state,
+                                      carry.mask, false, &carry.trace);
         carry.open_after = state.open;
         carry.read_at = at;
         carry.read_kept = true;
@@ -119,10 +126,12 @@ std::string_view formatter::carried_scan_text() const {
     if (!regions_used_) {
         return work_text();
     }
-    std::string_view text = work_.reading.plain
-                                ? work_text()
-                                : std::string_view(carry_.mask).substr(work_at_ - carry_.read_at);
-    return text.substr(0, work_.reading.code_end);
+    std::size_t end = work_at_ + work_.reading.code_end;
+    if (work_.reading.plain) {
+        return bytes_of(carry_.text, work_at_, std::min(end, carry_.text.size()));
+    }
+    std::size_t from = work_at_ - carry_.read_at;
+    return bytes_of(carry_.mask, from, std::min(end - carry_.read_at, carry_.mask.size()));
 }
 
 void formatter::fill_carried_work() {

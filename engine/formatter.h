@@ -100,7 +100,7 @@ class formatter {
     // carry_ until the keyword pass is done: work_line is filled only then, with the piece.
     std::string_view work_text() const {
         if (work_carried_) [[unlikely]] {
-            return std::string_view(carry_.text).substr(work_at_);
+            return {carry_.text.data() + work_at_, carry_.text.size() - work_at_};
         }
         return work_line;
     }
@@ -191,9 +191,6 @@ class formatter {
     std::string held_mask_;
     line_facts work_;
     line_facts held_;
-    carried_text carry_;
-    bool work_carried_ = false;
-    std::size_t work_at_ = 0;  // where the work line begins in carry_.text
     // How far the lines inside a block comment move: as far as the comment's first line.
     int interior_shift_ = 0;
     // The middle token of the block comment that goes on, and the output column of its open.
@@ -243,6 +240,11 @@ class formatter {
     bool held_end_kept_ = false;
     bool work_end_kept_ = false;
     bool echo_wanted_;
+    // The split line whose pieces are being formatted, and where the work line begins in it
+    // while it is formatted there.
+    bool work_carried_ = false;
+    std::size_t work_at_ = 0;
+    carried_text carry_;
 };
 
 // Moves the comment of `line` so that the line ends at the comment column.

@@ -72,8 +72,8 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
         }
         return false;
     }
-    std::string_view rest = work_text().substr(scan_.position);
-    if (has(actions, action_ca | action_cr) && first_nonblank(rest) >= 0 && breaks_allowed()) {
+    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
+        first_nonblank(work_text().substr(scan_.position)) >= 0) {
         split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
         return true;
     }

@@ -17,7 +17,6 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
       regions_(rules.regions),
-      carry_(rules),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),
       continue_tokens_(rules.style.continue_tokens),
@@ -28,7 +27,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       groups_aligned_(!rules.style.group_align.empty()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
-      echo_wanted_(console.wants_echo()) {
+      echo_wanted_(console.wants_echo()),
+      carry_(rules) {
     for (const bracket_pair& pair : rules.style.brackets) {
         bracket_starts_.add(pair.open);
         bracket_starts_.add(pair.close);
