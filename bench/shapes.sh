@@ -34,12 +34,26 @@ shape_row() {
     }'
 }
 
+# A split carries the rest of the line as a place in one copy of it (engine/carry_pass.cpp),
+# and with regions the reading of an earlier piece serves the later ones: linear.
 split_template="$work/split.tpl"
 printf 'DELIMITERS:\n; ( )\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nelse CA\n' > "$split_template"
 time_split() {
     awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "if (a) b; else "; print "" }' \
         > "$work/split.c"
     median_seconds "$work/split.c" "$build/pralofmt" -t "$split_template" --no-header -
+}
+
+# Four cuts a repeat, before, after and around keywords, between literals and comments.
+region_split_template="$work/region_split.tpl"
+printf '%s\n' 'DELIMITERS:' '; ( )' '' 'COMMENTS:' '/* */' '' 'KEYWORDS:' 'else CA' 'if CB' \
+    'return CR' '' 'REGIONS:' 'STRING " " ESCAPE \' 'BLOCK /* */' > "$region_split_template"
+time_region_split() {
+    awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++)
+        printf "if (a) \"s else \\\" t\" b; /* else */ else return c; "; print "" }' \
+        > "$work/region_split.c"
+    median_seconds "$work/region_split.c" "$build/pralofmt" -t "$region_split_template" \
+        --no-header -
 }
 
 # Each line and the line before it are read once, whatever K is: the time is mostly the
@@ -100,7 +114,9 @@ time_ordinary() {
 echo "Time by input size (median of $runs runs):"
 shape_row "ordinary C-like lines, templates/c.tpl" MB time_ordinary 12 25 50 100
 shape_row "one line split at a keyword: 'if (a) b; else ' repeated, else CA" repeats \
-    time_split 5000 10000 20000 40000
+    time_split 100000 200000 400000 800000
+shape_row "one line split with regions: literal, comment, else CA, if CB, return CR" repeats \
+    time_region_split 50000 100000 200000 400000
 shape_row "alignment: K alignment tokens, all of them on each of 8 equal lines" K \
     time_alignment 250 500 1000 2000
 shape_row "alignment: 'a = b; ' repeated on two lines, AL := 8 = 8" repeats \

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/formatter.h"
 #include "rules/scan.h"
 
@@ -27,14 +29,19 @@ bool contains(std::string_view text, std::string_view needle) {
     return text.find(needle) != std::string_view::npos;
 }
 
-void convert_case(std::string& line, std::size_t from, std::uint16_t comment_case) {
-    for (std::size_t i = from; i < line.size(); ++i) {
+void convert_case_range(std::string& line, std::size_t from, std::size_t end,
+                        std::uint16_t comment_case) {
+    for (std::size_t i = from; i < end; ++i) {
         if ((comment_case & comment_case_upper) != 0) {
             line[i] = upper_char(line[i]);
         } else if ((comment_case & comment_case_lower) != 0) {
             line[i] = lower_char(line[i]);
         }
     }
+}
+
+void convert_case(std::string& line, std::size_t from, std::uint16_t comment_case) {
+    convert_case_range(line, from, line.size(), comment_case);
 }
 
 // The character right after a comment open token switches formatting on or off.
@@ -51,6 +58,10 @@ void read_switch(std::string_view line, std::size_t after_open, bool& format_on)
 void formatter::comment_pass() {
     leading_comment = false;
     if (rules_.comment_list.size() < 2) {
+        return;
+    }
+    if (work_carried_) {
+        carried_comment_pass();
         return;
     }
     if (comment_open) {
@@ -79,6 +90,56 @@ void formatter::comment_pass() {
         work_line.append(comment_close_);
     }
     convert_case(work_line, found.index, rules_.comment_case);
+}
+
+// The same for a piece of a split line, found in the split line from where the piece begins;
+// what would change the piece's length fills the work line first.
+void formatter::carried_comment_pass() {
+    if (comment_open) {
+        fill_work();
+        comment_pass();
+        return;
+    }
+    const auto& comments = rules_.comment_list;
+    found_comment found{};
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < comments.size() && !any; i += 2) {
+        std::size_t at = carry_.find(comments[i], work_at_);
+        if (at != std::string::npos) {
+            found = {at - work_at_, i};
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    comment_token_ = comments[found.pair];
+    comment_close_ = comments[found.pair + 1];
+    std::string_view line = work_text();
+    read_switch(line, found.index + comment_token_.size(), format_on);
+    leading_comment = static_cast<int>(found.index) == first_nonblank(line);
+    if (carry_.find(comment_close_, work_at_) == std::string::npos) {
+        fill_work();
+        comment_open = true;
+        work_line.push_back(' ');
+        work_line.append(comment_close_);
+        convert_case(work_line, found.index, rules_.comment_case);
+        return;
+    }
+    convert_carried_comment(work_at_ + found.index);
+}
+
+// Converting is the same however often it is done: the bytes converted before are left.
+void formatter::convert_carried_comment(std::size_t from) {
+    std::size_t end = std::min(carry_.converted_at, carry_.text.size());
+    if (rules_.comment_case == 0 || from >= end) {
+        return;
+    }
+    std::string& text = carry_.text;
+    convert_case_range(text, from, end, rules_.comment_case);
+    carry_.converted_at = from;
+    // The bytes found before may have changed.
+    carry_.searches.clear();
 }
 
 void formatter::format_switch() {

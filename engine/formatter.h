@@ -9,6 +9,7 @@
 
 #include "engine/align_state.h"
 #include "engine/bracket_bytes.h"
+#include "engine/carried_text.h"
 #include "engine/first_bytes.h"
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
@@ -65,8 +66,6 @@ class formatter {
 
     std::string held_line;
     std::string work_line;
-    std::string carry_line;
-    std::string carry_rest;
 
     std::int16_t current_indent = 0;
     std::int16_t pending_indent = 0;
@@ -100,6 +99,33 @@ class formatter {
     }
     void start_region_line(std::string_view raw_text);
     void read_carried_line(int origin);
+    // A carried piece that runs to the end of the split line is formatted where it stands in
+    // carry_ until the keyword pass is done: work_line is filled only then, with the piece.
+    std::string_view work_text() const {
+        if (work_carried_) [[unlikely]] {
+            return {carry_.text.data() + work_at_, carry_.text.size() - work_at_};
+        }
+        return work_line;
+    }
+    // What the keyword pass scans: scan_text(), or the same of the carried piece.
+    std::string_view keyword_text() const {
+        return work_carried_ ? carried_scan_text() : scan_text();
+    }
+    std::string_view carried_scan_text() const;
+    void read_carried_rest(int origin);
+    void fill_work() {
+        if (work_carried_) [[unlikely]] {
+            fill_carried_work();
+        }
+    }
+    void fill_carried_work();
+    // Cuts the work line at `keep`, carrying [line_from, line_to) and the rest from
+    // rest_from; npos leaves a slot as it is.
+    void split_work(std::size_t keep, std::size_t line_from, std::size_t line_to,
+                    std::size_t rest_from);
+    void convert_carried_case();
+    void carried_comment_pass();
+    void convert_carried_comment(std::size_t from);
     void region_line_pass();
     void region_switch_pass();
     bool may_join() const;
@@ -170,8 +196,6 @@ class formatter {
     std::string held_mask_;
     line_facts work_;
     line_facts held_;
-    int carry_line_origin_ = 0;
-    int carry_rest_origin_ = 0;
     // How far the lines inside a block comment move: as far as the comment's first line.
     int interior_shift_ = 0;
     // The middle token of the block comment that goes on, and the output column of its open.
@@ -224,6 +248,11 @@ class formatter {
     // The alignment steps' lookups and the bookkeeping of the line being aligned.
     align_state align_;
     text_index group_tokens_;
+    // The split line whose pieces are being formatted, and where the work line begins in it
+    // while it is formatted there.
+    bool work_carried_ = false;
+    std::size_t work_at_ = 0;
+    carried_text carry_;
 };
 
 // Moves the comment of `line` so that the line ends at the comment column.

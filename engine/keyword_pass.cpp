@@ -28,7 +28,7 @@ void formatter::keyword_pass() {
     }
     scan_.start(promotion::after_every_token);
     bool first_token = true;
-    std::string_view text = scan_text();
+    std::string_view text = keyword_text();
     while (scan_.next(text)) {
         if (scan_.processed()) {
             std::string_view token = scan_.token();
@@ -38,7 +38,7 @@ void formatter::keyword_pass() {
                     return;
                 }
                 // A join shortens the line.
-                text = scan_text();
+                text = keyword_text();
             }
             first_token = false;
         }
@@ -72,11 +72,9 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
         }
         return false;
     }
-    std::string_view rest = std::string_view(work_line).substr(scan_.position);
-    if (has(actions, action_ca | action_cr) && first_nonblank(rest) >= 0 && breaks_allowed()) {
-        carry_rest.assign(rest);
-        carry_rest_origin_ = work_.origin + static_cast<int>(scan_.position);
-        resize_work(scan_.position);
+    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
+        first_nonblank(work_text().substr(scan_.position)) >= 0) {
+        split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
         return true;
     }
     return false;
@@ -86,15 +84,12 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
 void formatter::break_before(std::uint16_t actions) {
     std::size_t start = scan_.token_start();
     std::size_t end = scan_.position;
-    if (has(actions, action_cr | action_ca) && end < work_line.size()) {
-        carry_line.assign(work_line, start, end - start);
-        carry_rest.assign(work_line, end);
-        carry_rest_origin_ = work_.origin + static_cast<int>(end);
+    std::size_t size = work_text().size();
+    if (has(actions, action_cr | action_ca) && end < size) {
+        split_work(start, start, end, end);
     } else {
-        carry_line.assign(work_line, start);
+        split_work(start, start, size, carried_text::npos);
     }
-    carry_line_origin_ = work_.origin + static_cast<int>(start);
-    resize_work(start);
 }
 
 // A keyword that begins its line goes to the end of the line before; the scan goes on
@@ -111,8 +106,9 @@ void formatter::join_to_held_line() {
         held_.reading.code_end = held_line.size();
     }
     std::size_t end = scan_.position;
-    int rest = first_nonblank(std::string_view(work_line).substr(end));
-    erase_work_front(rest < 0 ? work_line.size() : end + static_cast<std::size_t>(rest));
+    std::string_view line = work_text();
+    int rest = first_nonblank(line.substr(end));
+    erase_work_front(rest < 0 ? line.size() : end + static_cast<std::size_t>(rest));
     scan_.position = 0;
 }
 

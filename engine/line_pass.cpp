@@ -28,7 +28,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()),
-      align_(rules.align_list) {
+      align_(rules.align_list),
+      carry_(rules) {
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }
@@ -38,26 +39,6 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
     for (const block_entry& entry : rules.block_list) {
         block_starts_.add_either_case(entry.text);
     }
-}
-
-bool formatter::take_carried_line() {
-    bool first_slot = !carry_line.empty();
-    std::string& slot = first_slot ? carry_line : carry_rest;
-    if (slot.empty()) {
-        return false;
-    }
-    int start = first_nonblank(slot);
-    if (start < 0) {
-        work_line.clear();
-    } else {
-        work_line.assign(slot, static_cast<std::size_t>(start));
-    }
-    slot.clear();
-    if (regions_used_) {
-        int origin = first_slot ? carry_line_origin_ : carry_rest_origin_;
-        read_carried_line(origin + (start < 0 ? 0 : start));
-    }
-    return true;
 }
 
 void formatter::start_source_line(std::string_view raw_text, std::int32_t start_line,
@@ -86,10 +67,14 @@ void formatter::line_pass() {
         if (!leading_comment && !comment_open) {
             keyword_pass();
         }
+        fill_work();
         build_line();
     } else {
+        fill_work();
         format_switch();
     }
+    // A piece of a split line that a region line pass copied is written whole.
+    fill_work();
     emit_held_line();
 }
 
@@ -105,6 +90,7 @@ void formatter::region_line_pass() {
         return;
     }
     keyword_pass();
+    fill_work();
     if (work_.start == line_start::code) {
         build_line();
     } else {

@@ -85,10 +85,35 @@ void formatter::read_carried_line(int origin) {
     work_.origin = origin;
 }
 
+// The bytes of the piece that earlier pieces of the line converted are not gone over again.
+void formatter::convert_carried_case() {
+    std::size_t end = std::min(carry_.converted_at, carry_.text.size());
+    std::size_t offset = carry_.read_at;
+    bool changed = false;
+    for (std::size_t i = work_at_; i < end; ++i) {
+        if (carry_.mask[i - offset] == comment_byte) {
+            char& c = carry_.text[i];
+            char converted =
+                (rules_.comment_case & comment_case_upper) != 0 ? upper_char(c) : lower_char(c);
+            changed = changed || converted != c;
+            c = converted;
+        }
+    }
+    carry_.converted_at = std::min(carry_.converted_at, work_at_);
+    // The next piece is read afresh, as the bytes stand now, when the reading looks at them.
+    if (changed && !carry_.reading_may_be_kept) {
+        carry_.read_kept = false;
+    }
+}
+
 void formatter::region_comment_pass() {
     region_switch_pass();
     if (rules_.comment_case != 0 && !work_.reading.plain) {
-        convert_case(work_line, work_mask_, rules_.comment_case);
+        if (work_carried_) {
+            convert_carried_case();
+        } else {
+            convert_case(work_line, work_mask_, rules_.comment_case);
+        }
     }
 }
 
@@ -119,9 +144,13 @@ void formatter::resize_work(std::size_t size) {
 }
 
 void formatter::erase_work_front(std::size_t count) {
-    work_line.erase(0, count);
+    if (work_carried_) {
+        work_at_ += count;
+    } else {
+        work_line.erase(0, count);
+    }
     if (regions_used_) {
-        if (!work_.reading.plain) {
+        if (!work_.reading.plain && !work_carried_) {
             work_mask_.erase(0, count);
         }
         work_.reading.code_end -= std::min(work_.reading.code_end, count);

@@ -27,6 +27,20 @@ bool begins_with(std::string_view line, std::size_t at, std::string_view token) 
     return true;
 }
 
+// Out of the way of the reading that is not traced, which is nearly every one.
+[[gnu::cold]] void note_step(region_trace& trace, std::size_t from, std::size_t to, bool marks) {
+    trace.steps.emplace_back(from, to);
+    if (marks) {
+        trace.last_mark = from;
+    }
+}
+
+[[gnu::cold]] void note_step_end(region_trace& trace, std::size_t at) {
+    if (!trace.steps.empty() && trace.steps.back().second == region_trace::npos) {
+        trace.steps.back().second = at;
+    }
+}
+
 }  // namespace
 
 struct region_reader::cursor {
@@ -39,6 +53,7 @@ struct region_reader::cursor {
     char switch_sign = 0;
     std::size_t code_end = 0;
     bool masked = false;
+    region_trace* trace = nullptr;
 
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
@@ -51,7 +66,31 @@ struct region_reader::cursor {
                   mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
         at = end;
     }
+    void step(std::size_t from, std::size_t to, bool marks = false) const {
+        if (trace != nullptr) [[unlikely]] {
+            note_step(*trace, from, to, marks);
+        }
+    }
+    // A literal or comment whose step is open ends where code goes on.
+    void end_step() const {
+        if (trace != nullptr) [[unlikely]] {
+            note_step_end(*trace, at);
+        }
+    }
 };
+
+bool region_trace::reads_alike_from(std::size_t at, bool word_openers) const {
+    auto after =
+        std::upper_bound(steps.begin(), steps.end(), at,
+                         [](std::size_t point, const std::pair<std::size_t, std::size_t>& s) {
+                             return point < s.first;
+                         });
+    if (after == steps.begin()) {
+        return true;
+    }
+    const auto& step = *(after - 1);
+    return step.second <= at || (step.first == at && !word_openers);
+}
 
 namespace {
 
@@ -97,8 +136,13 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
 }
 
 line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
-                                 bool source_line) const {
+                                 bool source_line, region_trace* trace) const {
     mask.clear();
+    if (trace != nullptr) {
+        trace->steps.clear();
+        trace->last_mark = region_trace::npos;
+        trace->last_switch = region_trace::npos;
+    }
     line_reading reading;
     if (source_line && !state.heredocs.empty()) {
         read_heredoc_body(line, state, mask);
@@ -128,8 +172,10 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         }
     }
     cursor c{line, from, state, mask};
+    c.trace = trace;
     while (c.at < line.size()) {
         if (state.open < 0) {
+            c.end_step();
             read_code(c);
         } else if (rules_.regions[static_cast<std::size_t>(state.open)].kind ==
                    region_kind::literal) {
@@ -138,6 +184,7 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
             read_block(c);
         }
     }
+    c.end_step();
     end_line(c, reading);
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
@@ -293,29 +340,37 @@ void region_reader::read_code(cursor& c) const {
             return;
         }
         if (c.line[c.at] == rules_.code_escape) {
+            c.step(c.at, c.at + 2);
             c.at += 2;
             continue;
         }
         int index = opening_at(c.line, c.at);
         if (index < 0) {
+            c.step(c.at, c.at + 1);
             ++c.at;
             continue;
         }
         const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
         switch (entry.kind) {
             case region_kind::line_comment:
+                c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
                 note_switch(c);
                 c.mark(c.line.size() - c.at, comment_byte);
                 c.line_comment = true;
                 return;
-            case region_kind::heredoc:
-                if (!read_heredoc_start(c, entry)) {
+            case region_kind::heredoc: {
+                std::size_t from = c.at;
+                bool marks = read_heredoc_start(c, entry);
+                if (!marks) {
                     c.at += entry.open.size();
                 }
+                c.step(from, c.at, marks);
                 continue;
+            }
             case region_kind::literal:
             case region_kind::block_comment:
+                c.step(c.at, region_trace::npos, true);
                 c.code_end = c.at + entry.open.size();
                 if (entry.kind == region_kind::block_comment) {
                     note_switch(c);
@@ -328,6 +383,7 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::verbatim:
                 break;
         }
+        c.step(c.at, c.at + 1);
         ++c.at;
     }
 }
@@ -339,6 +395,9 @@ void region_reader::note_switch(cursor& c) const {
         if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
             (c.line[sign] == '+' || c.line[sign] == '-')) {
             c.switch_sign = c.line[sign];
+            if (c.trace != nullptr) [[unlikely]] {
+                c.trace->last_switch = c.at;
+            }
         }
     }
 }

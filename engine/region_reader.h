@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/first_bytes.h"
@@ -44,6 +45,22 @@ struct line_reading {
     bool plain = true;             // all code: the mask is left empty, the line stands for it
 };
 
+// Where one reading went over several bytes at a time, for reading again from a point inside
+// the same text: from a point in code that no step goes over, a fresh reading finds what this
+// one found from there on.
+struct region_trace {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Each step [from, to): an escape, a byte that opens nothing, an operator, or a literal or
+    // comment from its open token to where code goes on.
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    std::size_t last_mark = npos;    // where the last literal or comment bytes begin
+    std::size_t last_switch = npos;  // where the last switch comment opens
+
+    // Whether a reading of the text from `at` on, from code, would find the same from there.
+    // At the start of a step it may not where an open token only opens after a word break.
+    bool reads_alike_from(std::size_t at, bool word_openers) const;
+};
+
 class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
@@ -52,8 +69,9 @@ class region_reader {
     // the line with literal and comment bytes replaced, or is emptied when the line is all
     // code. A source line may begin a verbatim
     // line or a heredoc body; a piece cut from a line may not.
+    // With `trace`, it also notes where the reading stepped over bytes.
     line_reading read(std::string_view line, region_state& state, std::string& mask,
-                      bool source_line = true) const;
+                      bool source_line = true, region_trace* trace = nullptr) const;
 
   private:
     struct cursor;
