@@ -169,6 +169,7 @@ class formatter {
     void index_held_line();
     [[gnu::noinline]] void insert_alignment_blanks();
     void break_before(std::uint16_t actions);
+    bool begins_work_text() const;
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();

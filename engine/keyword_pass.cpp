@@ -67,7 +67,7 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     }
     block_indent(scan_.token(), first_token);
     if (has(actions, action_ca) && first_token) {
-        if (breaks_allowed() && may_join()) {
+        if (breaks_allowed() && may_join() && begins_work_text()) {
             join_to_held_line();
         }
         return false;
@@ -94,6 +94,11 @@ void formatter::break_before(std::uint16_t actions) {
 
 // A keyword that begins its line goes to the end of the line before; the scan goes on
 // over what followed it.
+// The first token of the code may follow a literal or a comment, which a join would drop.
+bool formatter::begins_work_text() const {
+    return !regions_used_ || first_nonblank(work_text()) == static_cast<int>(scan_.token_start());
+}
+
 void formatter::join_to_held_line() {
     held_end_kept_ = false;
     held_line.push_back(' ');

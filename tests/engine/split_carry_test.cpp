@@ -76,6 +76,12 @@ TEST(split_carry, each_piece_reads_as_if_cut_off_on_its_own) {
               split_regions,
               {"a; begin b \"end\"; end c; begin d; end"},
               {"a; ", "begin", "b \"end\"; ", "end c; ", "begin", "d; ", "end"}},
+             // The first code token of the piece follows a literal or a comment: joined to
+             // the line before, it would leave them out.
+             {"a keyword after a literal or a comment at a piece's start stays where it is",
+              split_regions,
+              {"x = 1; else \"f\" else g", "y; else /* c */ else h"},
+              {"x = 1; else", "\"f\" else g", "y; else", "/* c */ else h"}},
              {"a piece that begins with a keyword joins the line before",
               split_regions,
               {"a then then b then c"},
