@@ -159,12 +159,14 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
             work_mask_.assign(carry.mask, base - carry.read_at, keep);
         }
     } else {
-        // The line becomes the carried text, copied once.
+        // The line becomes the carried text, moved rather than copied, and the work line
+        // keeps only the piece: a long line is not held twice.
         std::string waiting;
         if (rest_stays) {
             waiting.assign(carry.text, carry.rest_at);
         }
-        carry.text.assign(work_line);
+        carry.text.swap(work_line);
+        work_line.assign(carry.text, 0, keep);
         carry.forget();
         if (rest_stays) {
             carry.rest_at = carry.text.size();
