@@ -49,12 +49,24 @@ rm -rf "$work/files"
 # One line of N bytes should need about 2N; what more the run takes than on a short input,
 # divided by N.
 short=$(printf 'int x = 1;\n' > "$work/short.c"; one_run "$work/short.c" "${format[@]}" - | cut -d' ' -f2)
+# "  NAME  peak MB, times the line" for $work/line.c formatted by COMMAND...
+line_row() {
+    local name=$1; shift
+    local bytes peak
+    bytes=$(stat -c %s "$work/line.c")
+    peak=$(one_run "$work/line.c" "$@" - | cut -d' ' -f2)
+    awk -v n="$name" -v k="$peak" -v s="$short" -v b="$bytes" \
+        'BEGIN { printf "  %-34s %8.1f MB peak, %.2f times the line\n", n, k / 1024, (k - s) * 1024 / b }'
+}
 for megabytes in 16 64; do
     awk -v n=$(( megabytes * 1000000 / 7 )) 'BEGIN { for (i = 0; i < n; i++) printf "x = 1; "; print "" }' \
         > "$work/line.c"
-    bytes=$(stat -c %s "$work/line.c")
-    peak=$(one_run "$work/line.c" "${format[@]}" - | cut -d' ' -f2)
-    awk -v n="one line of $megabytes MB" -v k="$peak" -v s="$short" -v b="$bytes" \
-        'BEGIN { printf "  %-34s %8.1f MB peak, %.2f times the line\n", n, k / 1024, (k - s) * 1024 / b }'
-    rm -f "$work/line.c"
+    line_row "one line of $megabytes MB" "${format[@]}"
 done
+# A line that keywords cut a million times keeps one copy of itself for its pieces.
+split_template="$work/split.tpl"
+printf 'DELIMITERS:\n; ( )\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nelse CA\n\nREGIONS:\nSTRING " " ESCAPE \\\n' \
+    > "$split_template"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "if (a) b; else "; print "" }' > "$work/line.c"
+line_row "one line of 15 MB, split 10^6 times" "$build/pralofmt" -t "$split_template" --no-header
+rm -f "$work/line.c"
