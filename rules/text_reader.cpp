@@ -20,7 +20,8 @@ bool text_reader::fill() {
     if (at_end_) {
         return false;
     }
-    std::ptrdiff_t count = source_.read(buffer_.data(), buffer_.size());
+    std::ptrdiff_t count = source_.read(buffer_.data(), read_size);
+    line_ends_.forget();
     if (count <= 0) {
         at_end_ = true;
         failed_ = count < 0;
@@ -43,13 +44,13 @@ bool text_reader::read_raw_line() {
             break;
         }
         char* start = buffer_.data() + begin_;
-        void* found = std::memchr(start, '\n', end_ - begin_);
-        if (found == nullptr) {
+        std::size_t found = line_ends_.find(buffer_.data(), begin_, end_);
+        if (found == end_) {
             raw_line_.append(start, end_ - begin_);
             begin_ = end_;
             continue;
         }
-        std::size_t length = static_cast<std::size_t>(static_cast<char*>(found) - start) + 1;
+        std::size_t length = found - begin_ + 1;
         begin_ += length;
         // Most lines lie wholly in the buffer, and are not copied out of it.
         if (raw_line_.empty()) {

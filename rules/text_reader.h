@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/newline_finder.h"
+
 namespace pralo {
 
 // The bytes behind a text stream. read() gives 0 at the end and -1 on an error.
@@ -62,7 +64,9 @@ class text_reader {
     void take_collected_line();
 
     byte_source& source_;
-    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    static constexpr std::size_t read_size = 1 << 16;
+    std::vector<char> buffer_ = std::vector<char>(read_size + newline_finder::overread);
+    newline_finder line_ends_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::string raw_line_ = " ";  // a line that spans refills of the buffer
