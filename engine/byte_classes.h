@@ -59,38 +59,15 @@ class byte_classes {
     // or the end of the line.
     std::size_t word_end(std::string_view line, std::size_t at) const {
         for (;;) {
-            at = next_cut(line, at);
+            while (at < line.size() && (class_of(line[at]) & any_delimiter) == 0) {
+                ++at;
+            }
             if (at >= line.size() || (class_of(line[at]) & single_delimiter) != 0 ||
                 table_.length_at(line.substr(at)) > 0) {
                 return at;
             }
             ++at;
         }
-    }
-
-    // The first position from `at` on whose byte is white or may begin a delimiter, or the
-    // end of the line.
-    std::size_t next_cut(std::string_view line, std::size_t at) const {
-        const char* bytes = line.data();
-        // Four bytes to one bounds test: most words run on past a few bytes.
-        for (; at + 4 <= line.size(); at += 4) {
-            if (cuts(bytes[at])) {
-                return at;
-            }
-            if (cuts(bytes[at + 1])) {
-                return at + 1;
-            }
-            if (cuts(bytes[at + 2])) {
-                return at + 2;
-            }
-            if (cuts(bytes[at + 3])) {
-                return at + 3;
-            }
-        }
-        while (at < line.size() && !cuts(bytes[at])) {
-            ++at;
-        }
-        return at;
     }
 
   private:
@@ -101,7 +78,6 @@ class byte_classes {
         any_delimiter = single_delimiter | longer_delimiter,
     };
     std::uint8_t class_of(char c) const { return classes_[static_cast<unsigned char>(c)]; }
-    bool cuts(char c) const { return (class_of(c) & any_delimiter) != 0; }
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};

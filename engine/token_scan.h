@@ -32,7 +32,7 @@ class token_scan {
         std::size_t start = position;
         std::size_t end = classes_.token_end(line, start);
         if (start >= line.size()) {
-            // Past the end already, the position stays as it is.
+            // The blanks that end the line are passed over.
             position = start;
             return false;
         }
