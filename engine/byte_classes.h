@@ -32,18 +32,27 @@ class byte_classes {
         }
     }
 
-    bool white(char c) const { return (class_of(c) & white_space) != 0; }
-
-    // delimiter_length_at() of the text from `at`.
-    int delimiter_length(std::string_view line, std::size_t at) const {
-        std::uint8_t kind = class_of(line[at]);
+    // Moves `start` past the white space there and gives the end of the token that begins
+    // at it; leaves `start` at the end of the line or past it when no token is left.
+    std::size_t token_end(std::string_view line, std::size_t& start) const {
+        std::uint8_t kind = white_space | single_delimiter;
+        // The class of the token's first byte, looked up once for both questions.
+        for (; start < line.size(); ++start) {
+            kind = class_of(line[start]);
+            if ((kind & white_space) == 0) {
+                break;
+            }
+        }
         if ((kind & single_delimiter) != 0) {
-            return 1;
+            return start + 1;
         }
         if ((kind & longer_delimiter) != 0) {
-            return table_.length_at(line.substr(at));
+            int length = table_.length_at(line.substr(start));
+            if (length > 0) {
+                return start + static_cast<std::size_t>(length);
+            }
         }
-        return 0;
+        return word_end(line, start + 1);
     }
 
     // The end of a word that goes on at `at`: the next position where a delimiter matches,
@@ -53,7 +62,8 @@ class byte_classes {
             while (at < line.size() && (class_of(line[at]) & any_delimiter) == 0) {
                 ++at;
             }
-            if (at >= line.size() || delimiter_length(line, at) > 0) {
+            if (at >= line.size() || (class_of(line[at]) & single_delimiter) != 0 ||
+                table_.length_at(line.substr(at)) > 0) {
                 return at;
             }
             ++at;

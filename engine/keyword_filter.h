@@ -65,10 +65,9 @@ class keyword_filter {
     // Buckets up to this size are searched in turn, which is quicker than hashing the token.
     static constexpr std::size_t few_keywords = 16;
 
-    // Lengths of 63 and more share the top bit.
-    static std::uint64_t bit(std::size_t length) {
-        return std::uint64_t{1} << (length < 63 ? length : 63);
-    }
+    // Lengths that differ by a multiple of 64 share a bit, which only lets a token through
+    // to the full comparison.
+    static std::uint64_t bit(std::size_t length) { return std::uint64_t{1} << (length % 64); }
 
     const decltype(format_rules::keyword_table)& table_;
     std::array<std::uint64_t, 256> lengths_{};

@@ -27,19 +27,17 @@ class token_scan {
 
     // Cuts the next token of `line` from `position`, as next_token() does; false when none
     // is left. The token's view is valid until `line` changes.
-    bool next(std::string_view line) {
-        std::size_t at = position;
-        if (at >= line.size()) {
+    // Kept inline: the passes call it once a token, and the call would cost as much as the cut.
+    [[gnu::always_inline]] bool next(std::string_view line) {
+        std::size_t start = position;
+        std::size_t end = classes_.token_end(line, start);
+        if (start >= line.size()) {
+            // The blanks that end the line are passed over.
+            position = start;
             return false;
         }
-        while (at < line.size() && classes_.white(line[at])) {
-            ++at;
-        }
-        if (at >= line.size()) {
-            position = at;
-            return false;
-        }
-        cut_token(line, at);
+        token_ = std::string_view(line.data() + start, end - start);
+        position = end;
         if (plain_) {
             processed_ = true;
             return true;
@@ -65,18 +63,6 @@ class token_scan {
     std::size_t position = 0;
 
   private:
-    void cut_token(std::string_view line, std::size_t start) {
-        std::size_t end = start;
-        int length = classes_.delimiter_length(line, start);
-        if (length > 0) {
-            end += static_cast<std::size_t>(length);
-        } else {
-            end = classes_.word_end(line, start + 1);
-        }
-        token_ = line.substr(start, end - start);
-        position = end;
-    }
-
     void track_comment() {
         if (comment_state_ != 0) {
             if (token_ == expected_close_) {

@@ -78,5 +78,69 @@ TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
     }
 }
 
+// Delimiter tables that take each path of the cut: longer delimiters that share a first byte,
+// longer ones whose first byte is no delimiter alone, bytes from 128 on, letters, and more
+// first bytes than a few.
+std::vector<std::vector<std::string>> cut_tables() {
+    return {
+        {"(", "(*", ":=", ":", "=", "*)", "\t"},
+        {"->", "-->", "::", "(", ")"},
+        {"\xE9\xE9", "\xA0", "\x7F", "|||", "||", "|"},
+        {"x", "xy", "yx"},
+        {";", ",", ".", "(", ")", "{", "}", "[", "]", "<", ">", "+",
+         "-", "*", "/", "%", "&", "|", "^", "!", "~", "?", ":"},
+    };
+}
+
+TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
+    std::uint32_t seed = 987;
+    auto next_random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    // Words long and short, so that tokens and blank runs end at every distance.
+    const std::string alphabet = "aaaab(*):=  \t\x01\x1F\x7F\x80\xA0\xE9\xFF-><|;xy\"'";
+    for (const std::vector<std::string>& delimiters : cut_tables()) {
+        format_rules rules;
+        rules.delimiters.reset();
+        for (const std::string& delimiter : delimiters) {
+            rules.delimiters.add(delimiter);
+        }
+        for (int round = 0; round < 1500; ++round) {
+            std::string line;
+            for (unsigned length = next_random() % 150; length > 0; --length) {
+                line += alphabet[next_random() % alphabet.size()];
+            }
+            token_scan scan(rules);
+            scan.start(promotion::after_every_token);
+            std::size_t position = 0;
+            std::string_view expected;
+            while (next_token(rules.delimiters, line, position, expected) >= 0) {
+                ASSERT_TRUE(scan.next(line)) << line;
+                ASSERT_EQ(scan.token(), expected) << line;
+                ASSERT_EQ(scan.position, position) << line;
+                ASSERT_EQ(scan.token_start(), position - expected.size()) << line;
+                scan.finish_token();
+            }
+            EXPECT_FALSE(scan.next(line)) << line;
+            EXPECT_EQ(scan.position, position) << line;
+        }
+    }
+}
+
+TEST(token_scan, ends_at_trailing_blanks_and_leaves_a_position_past_the_end) {
+    format_rules rules = testing::rules_from("DELIMITERS:\n;\n");
+    token_scan scan(rules);
+    scan.start(promotion::after_every_token);
+    ASSERT_TRUE(scan.next("ab; \t\x01 "));
+    ASSERT_TRUE(scan.next("ab; \t\x01 "));
+    EXPECT_EQ(scan.token(), ";");
+    EXPECT_FALSE(scan.next("ab; \t\x01 "));
+    EXPECT_EQ(scan.position, 7u);
+    scan.position = 12;
+    EXPECT_FALSE(scan.next("ab; \t\x01 "));
+    EXPECT_EQ(scan.position, 12u);
+}
+
 }  // namespace
 }  // namespace pralo
