@@ -75,28 +75,43 @@ class region_reader {
 
   private:
     struct cursor;
+    line_reading read_rest(std::string_view line, std::size_t from, region_state& state,
+                           std::string& mask, bool verbatim, region_trace* trace) const;
     bool may_start_verbatim(std::string_view line) const;
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
     int opening_at(std::string_view line, std::size_t at) const;
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
-    std::size_t skip_plain_code_sse2(std::string_view line, std::size_t at) const;
+    std::size_t skip_plain_code_bytes(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
     void end_line(cursor& c, line_reading& reading) const;
+    void list_openers();
+    void fill_start_blocks();
 
     const region_rules& rules_;
     first_bytes open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     first_bytes verbatim_starts_;
+    // The bytes a line that may be verbatim begins with: white space and the first bytes of
+    // the verbatim tokens; none when the template has no verbatim lines.
+    first_bytes verbatim_leads_;
+    // For each byte, the entries whose open token begins with it, at
+    // [opener_from_[byte], opener_from_[byte + 1]) of openers_: longer tokens first, and
+    // earlier entries first among equals, so the first that opens is the one.
+    std::vector<std::uint16_t> openers_;
+    std::array<std::uint16_t, 257> opener_from_{};
     // The bytes of open_starts_, each repeated over a word, when they are few enough to be
     // looked for eight bytes at a time; a short list repeats its first entry.
     std::array<std::uint64_t, 4> start_words_{};
-    // The same bytes, each over sixteen, for the scan sixteen bytes at a time.
-    alignas(16) std::array<char, 64> start_blocks_{};
+    // The bytes of open_starts_, each over sixteen, for the scan sixteen bytes at a time: 2,
+    // 4 or 8 of them are compared, a short list repeating its first byte; 0 when there are
+    // too many.
+    alignas(16) std::array<char, 128> start_blocks_{};
+    std::size_t start_compares_ = 0;
     bool word_search_ = false;
 };
 
