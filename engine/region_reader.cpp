@@ -179,25 +179,13 @@ void region_reader::fill_start_blocks() {
     }
 }
 
-line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
-                                 bool source_line, region_trace* trace) const {
-    mask.clear();
+line_reading region_reader::read_from(std::string_view line, std::size_t from, region_state& state,
+                                      std::string& mask, bool source_line,
+                                      region_trace* trace) const {
     if (trace != nullptr) {
         trace->steps.clear();
         trace->last_mark = region_trace::npos;
         trace->last_switch = region_trace::npos;
-    }
-    // Most lines begin in code, are no verbatim line and hold no byte that may begin a
-    // region: they are all code.
-    if (state.open < 0 && !state.verbatim &&
-        (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
-        std::size_t from = skip_plain_code(line, 0);
-        if (from == line.size()) {
-            line_reading reading;
-            reading.code_end = line.size();
-            return reading;
-        }
-        return read_rest(line, from, state, mask, false, trace);
     }
     if (source_line && !state.heredocs.empty()) {
         line_reading reading;
@@ -208,9 +196,8 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         return reading;
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
-    std::size_t from = 0;
     if (!verbatim && state.open < 0) {
-        from = skip_plain_code(line, 0);
+        from = skip_plain_code(line, from);
     }
     return read_rest(line, from, state, mask, verbatim, trace);
 }
@@ -248,11 +235,6 @@ line_reading region_reader::read_rest(std::string_view line, std::size_t from, r
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
     return reading;
-}
-
-// A line that begins with a byte no verbatim line begins with is no verbatim line.
-bool region_reader::may_start_verbatim(std::string_view line) const {
-    return line.empty() ? !verbatim_opens_.empty() : verbatim_leads_.contains(line[0]);
 }
 
 bool region_reader::starts_verbatim(std::string_view line) const {
@@ -304,37 +286,6 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
         return openers_[k];
     }
     return -1;
-}
-
-// The first byte from `at` on that may begin a region, or the end of the line.
-std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
-#if defined(__SSE2__)
-    const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
-    auto wanted = [this](char c) { return open_starts_.contains(c); };
-    switch (start_compares_) {
-        case 2:
-            return find_in_blocks(
-                line, at, byte_blocks<2>{{_mm_load_si128(blocks), _mm_load_si128(blocks + 1)}},
-                wanted);
-        case 4:
-            return find_in_blocks(
-                line, at,
-                byte_blocks<4>{{_mm_load_si128(blocks), _mm_load_si128(blocks + 1),
-                                _mm_load_si128(blocks + 2), _mm_load_si128(blocks + 3)}},
-                wanted);
-        case 8:
-            return find_in_blocks(
-                line, at,
-                byte_blocks<8>{{_mm_load_si128(blocks), _mm_load_si128(blocks + 1),
-                                _mm_load_si128(blocks + 2), _mm_load_si128(blocks + 3),
-                                _mm_load_si128(blocks + 4), _mm_load_si128(blocks + 5),
-                                _mm_load_si128(blocks + 6), _mm_load_si128(blocks + 7)}},
-                wanted);
-        default:
-            break;
-    }
-#endif
-    return skip_plain_code_bytes(line, at);
 }
 
 std::size_t region_reader::skip_plain_code_bytes(std::string_view line, std::size_t at) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/first_bytes.h"
+#include "engine/region_scan.h"
 #include "rules/region_rules.h"
 
 namespace pralo {
@@ -71,17 +72,59 @@ class region_reader {
     // line or a heredoc body; a piece cut from a line may not.
     // With `trace`, it also notes where the reading stepped over bytes.
     line_reading read(std::string_view line, region_state& state, std::string& mask,
-                      bool source_line = true, region_trace* trace = nullptr) const;
+                      bool source_line = true, region_trace* trace = nullptr) const {
+        mask.clear();
+        std::size_t from = 0;
+        // Most lines begin in code, are no verbatim line and hold no byte that may begin a
+        // region: they are all code, and are read here without a call.
+        if (trace == nullptr && state.open < 0 && !state.verbatim &&
+            (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
+            from = skip_plain_code(line, 0);
+            if (from == line.size()) {
+                line_reading reading;
+                reading.code_end = from;
+                return reading;
+            }
+        }
+        return read_from(line, from, state, mask, source_line, trace);
+    }
 
   private:
     struct cursor;
+    line_reading read_from(std::string_view line, std::size_t from, region_state& state,
+                           std::string& mask, bool source_line, region_trace* trace) const;
     line_reading read_rest(std::string_view line, std::size_t from, region_state& state,
                            std::string& mask, bool verbatim, region_trace* trace) const;
-    bool may_start_verbatim(std::string_view line) const;
+    // A line that begins with a byte no verbatim line begins with is no verbatim line.
+    bool may_start_verbatim(std::string_view line) const {
+        return line.empty() ? !verbatim_opens_.empty() : verbatim_leads_.contains(line[0]);
+    }
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
     int opening_at(std::string_view line, std::size_t at) const;
-    std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
+    // The first byte from `at` on that may begin a region, or the end of the line.
+    std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
+#if defined(__SSE2__)
+        const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
+        auto wanted = [this](char c) { return open_starts_.contains(c); };
+        auto block = [blocks](std::size_t i) { return _mm_load_si128(blocks + i); };
+        switch (start_compares_) {
+            case 2:
+                return find_in_blocks(line, at, byte_blocks<2>{{block(0), block(1)}}, wanted);
+            case 4:
+                return find_in_blocks(
+                    line, at, byte_blocks<4>{{block(0), block(1), block(2), block(3)}}, wanted);
+            case 8:
+                return find_in_blocks(line, at,
+                                      byte_blocks<8>{{block(0), block(1), block(2), block(3),
+                                                      block(4), block(5), block(6), block(7)}},
+                                      wanted);
+            default:
+                break;
+        }
+#endif
+        return skip_plain_code_bytes(line, at);
+    }
     std::size_t skip_plain_code_bytes(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
