@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/region_scan.h"
 #include "rules/scan.h"
 
 namespace pralo {
@@ -117,43 +118,93 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
         } else {
             verbatim_opens_.push_back(&entry.open);
             verbatim_starts_.add(entry.open);
+            verbatim_leads_.add(entry.open);
+        }
+    }
+    if (!verbatim_opens_.empty()) {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (is_white_space(static_cast<unsigned char>(byte))) {
+                char c = static_cast<char>(byte);
+                verbatim_leads_.add(std::string_view(&c, 1));
+            }
         }
     }
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
-    std::vector<std::uint64_t> words;
+    list_openers();
+    fill_start_blocks();
+}
+
+void region_reader::list_openers() {
+    for (int byte = 0; byte < 256; ++byte) {
+        opener_from_[static_cast<std::size_t>(byte)] = static_cast<std::uint16_t>(openers_.size());
+        std::vector<std::uint16_t> found;
+        for (std::size_t i = 0; i < rules_.regions.size(); ++i) {
+            const region_entry& entry = rules_.regions[i];
+            if (entry.kind != region_kind::verbatim && !entry.open.empty() &&
+                static_cast<unsigned char>(entry.open[0]) == byte) {
+                found.push_back(static_cast<std::uint16_t>(i));
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [this](std::uint16_t a, std::uint16_t b) {
+            return rules_.regions[a].open.size() > rules_.regions[b].open.size();
+        });
+        openers_.insert(openers_.end(), found.begin(), found.end());
+    }
+    opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
+}
+
+void region_reader::fill_start_blocks() {
+    std::vector<char> starts;
     for (int byte = 0; byte < 256; ++byte) {
         if (open_starts_.contains(static_cast<char>(byte))) {
-            words.push_back(0x0101010101010101ull * static_cast<std::uint64_t>(byte));
+            starts.push_back(static_cast<char>(byte));
         }
     }
-    word_search_ = !words.empty() && words.size() <= start_words_.size();
+    word_search_ = !starts.empty() && starts.size() <= start_words_.size();
     for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
-        start_words_[i] = i < words.size() ? words[i] : words[0];
-        std::memset(start_blocks_.data() + 16 * i, static_cast<int>(start_words_[i] & 0xff), 16);
+        char byte = i < starts.size() ? starts[i] : starts[0];
+        start_words_[i] = 0x0101010101010101ull * static_cast<unsigned char>(byte);
+    }
+    for (std::size_t compares : {std::size_t{2}, std::size_t{4}, std::size_t{8}}) {
+        if (!starts.empty() && starts.size() <= compares) {
+            start_compares_ = compares;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < start_compares_; ++i) {
+        char byte = i < starts.size() ? starts[i] : starts[0];
+        std::memset(start_blocks_.data() + 16 * i, byte, 16);
     }
 }
 
-line_reading region_reader::read(std::string_view line, region_state& state, std::string& mask,
-                                 bool source_line, region_trace* trace) const {
-    mask.clear();
+line_reading region_reader::read_from(std::string_view line, std::size_t from, region_state& state,
+                                      std::string& mask, bool source_line,
+                                      region_trace* trace) const {
     if (trace != nullptr) {
         trace->steps.clear();
         trace->last_mark = region_trace::npos;
         trace->last_switch = region_trace::npos;
     }
-    line_reading reading;
     if (source_line && !state.heredocs.empty()) {
+        line_reading reading;
         read_heredoc_body(line, state, mask);
         reading.start = line_start::heredoc;
         reading.ends_in_code = false;
         reading.plain = false;
         return reading;
     }
-    bool verbatim =
-        source_line &&
-        (state.verbatim || (state.open < 0 && may_start_verbatim(line) && starts_verbatim(line)));
+    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    if (!verbatim && state.open < 0) {
+        from = skip_plain_code(line, from);
+    }
+    return read_rest(line, from, state, mask, verbatim, trace);
+}
+
+line_reading region_reader::read_rest(std::string_view line, std::size_t from, region_state& state,
+                                      std::string& mask, bool verbatim, region_trace* trace) const {
+    line_reading reading;
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
@@ -162,14 +213,9 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;
-    std::size_t from = 0;
-    if (!verbatim && state.open < 0) {
-        // Most lines hold no byte that may begin a region: they are all code.
-        from = skip_plain_code(line, 0);
-        if (from == line.size()) {
-            reading.code_end = line.size();
-            return reading;
-        }
+    if (from == line.size() && !verbatim && state.open < 0) {
+        reading.code_end = line.size();
+        return reading;
     }
     cursor c{line, from, state, mask};
     c.trace = trace;
@@ -189,13 +235,6 @@ line_reading region_reader::read(std::string_view line, region_state& state, std
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
     return reading;
-}
-
-// A line that begins with a byte no verbatim line begins with is no verbatim line.
-bool region_reader::may_start_verbatim(std::string_view line) const {
-    return !verbatim_opens_.empty() &&
-           (line.empty() || is_white_space(static_cast<unsigned char>(line[0])) ||
-            verbatim_starts_.contains(line[0]));
 }
 
 bool region_reader::starts_verbatim(std::string_view line) const {
@@ -235,32 +274,23 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 // The longest open token that begins at `at`, earlier entries first among equals; -1 when
 // none does.
 int region_reader::opening_at(std::string_view line, std::size_t at) const {
-    int found = -1;
-    std::size_t found_length = 0;
-    for (std::size_t i = 0; i < rules_.regions.size(); ++i) {
-        const region_entry& entry = rules_.regions[i];
-        if (entry.kind == region_kind::verbatim || entry.open.size() <= found_length ||
-            !begins_with(line, at, entry.open)) {
+    auto byte = static_cast<unsigned char>(line[at]);
+    for (std::size_t k = opener_from_[byte]; k < opener_from_[byte + 1u]; ++k) {
+        const region_entry& entry = rules_.regions[openers_[k]];
+        if (!begins_with(line, at, entry.open)) {
             continue;
         }
         if (entry.word_only && at > 0 && !is_word_break(line[at - 1])) {
             continue;
         }
-        found = static_cast<int>(i);
-        found_length = entry.open.size();
+        return openers_[k];
     }
-    return found;
+    return -1;
 }
 
-// The first byte from `at` on that may begin a region, or the end of the line.
-std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at) const {
+std::size_t region_reader::skip_plain_code_bytes(std::string_view line, std::size_t at) const {
     const char* bytes = line.data();
     std::size_t size = line.size();
-#if defined(__SSE2__)
-    if (word_search_) {
-        return skip_plain_code_sse2(line, at);
-    }
-#endif
     if (word_search_) {
         // A word holds a wanted byte exactly when one of its xors has a zero byte.
         constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -277,60 +307,8 @@ std::size_t region_reader::skip_plain_code(std::string_view line, std::size_t at
             }
         }
     }
-    while (at < size && !open_starts_.contains(bytes[at])) {
-        ++at;
-    }
-    return at;
+    return open_starts_.find_in(line, at);
 }
-
-#if defined(__SSE2__)
-// Sixteen bytes at a time. What is left is looked at as eight bytes beside the line's last
-// eight, or as the line's last sixteen, overlapping bytes already looked at, so that nothing
-// past the line is read; fewer than eight bytes go one by one.
-std::size_t region_reader::skip_plain_code_sse2(std::string_view line, std::size_t at) const {
-    const char* bytes = line.data();
-    const std::size_t size = line.size();
-    const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
-    const __m128i first = _mm_load_si128(blocks);
-    const __m128i second = _mm_load_si128(blocks + 1);
-    const __m128i third = _mm_load_si128(blocks + 2);
-    const __m128i fourth = _mm_load_si128(blocks + 3);
-    auto found_in = [=](__m128i block) {
-        __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, third), _mm_cmpeq_epi8(block, fourth)));
-        return static_cast<unsigned>(_mm_movemask_epi8(hits));
-    };
-    for (; at + 16 <= size; at += 16) {
-        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
-        if (hits != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctz(hits));
-        }
-    }
-    if (at + 8 <= size) {
-        // Eight bytes from `at` and the last eight of the line, which may overlap them.
-        __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at));
-        __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
-        unsigned hits = found_in(_mm_unpacklo_epi64(low, high));
-        if ((hits & 0xffu) != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctz(hits));
-        }
-        hits >>= 8;
-        return hits != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
-    }
-    if (at < size && size >= 16) {
-        // The last sixteen bytes of the line, less those already looked at.
-        std::size_t last = size - 16;
-        unsigned hits = found_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) &
-                        ~((1u << (at - last)) - 1u);
-        return hits != 0 ? last + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
-    }
-    while (at < size && !open_starts_.contains(bytes[at])) {
-        ++at;
-    }
-    return at;
-}
-#endif
 
 void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
@@ -413,9 +391,7 @@ void region_reader::read_literal(cursor& c) const {
     const std::size_t start = c.at;
     std::size_t p = start;
     while (true) {
-        while (p < size && bytes[p] != close && bytes[p] != escape) {
-            ++p;
-        }
+        p = find_either(c.line, p, close, escape);
         if (p >= size) {
             c.mark(size - start, literal_byte);
             return;
@@ -445,14 +421,7 @@ void region_reader::read_block(cursor& c) const {
     const std::size_t start = c.at;
     std::size_t p = start;
     while (p < size) {
-        if (entry.nests) {
-            while (p < size && c.line[p] != entry.close[0] && c.line[p] != entry.open[0]) {
-                ++p;
-            }
-        } else {
-            p = c.line.find(entry.close[0], p);
-            p = p == std::string_view::npos ? size : p;
-        }
+        p = find_either(c.line, p, entry.close[0], entry.nests ? entry.open[0] : entry.close[0]);
         if (p >= size) {
             break;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/first_bytes.h"
+#include "engine/region_scan.h"
 #include "rules/region_rules.h"
 
 namespace pralo {
@@ -71,32 +72,89 @@ class region_reader {
     // line or a heredoc body; a piece cut from a line may not.
     // With `trace`, it also notes where the reading stepped over bytes.
     line_reading read(std::string_view line, region_state& state, std::string& mask,
-                      bool source_line = true, region_trace* trace = nullptr) const;
+                      bool source_line = true, region_trace* trace = nullptr) const {
+        mask.clear();
+        std::size_t from = 0;
+        // Most lines begin in code, are no verbatim line and hold no byte that may begin a
+        // region: they are all code, and are read here without a call.
+        if (trace == nullptr && state.open < 0 && !state.verbatim &&
+            (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
+            from = skip_plain_code(line, 0);
+            if (from == line.size()) {
+                line_reading reading;
+                reading.code_end = from;
+                return reading;
+            }
+        }
+        return read_from(line, from, state, mask, source_line, trace);
+    }
 
   private:
     struct cursor;
-    bool may_start_verbatim(std::string_view line) const;
+    line_reading read_from(std::string_view line, std::size_t from, region_state& state,
+                           std::string& mask, bool source_line, region_trace* trace) const;
+    line_reading read_rest(std::string_view line, std::size_t from, region_state& state,
+                           std::string& mask, bool verbatim, region_trace* trace) const;
+    // A line that begins with a byte no verbatim line begins with is no verbatim line.
+    bool may_start_verbatim(std::string_view line) const {
+        return line.empty() ? !verbatim_opens_.empty() : verbatim_leads_.contains(line[0]);
+    }
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
     int opening_at(std::string_view line, std::size_t at) const;
-    std::size_t skip_plain_code(std::string_view line, std::size_t at) const;
-    std::size_t skip_plain_code_sse2(std::string_view line, std::size_t at) const;
+    // The first byte from `at` on that may begin a region, or the end of the line.
+    std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
+#if defined(__SSE2__)
+        const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
+        auto wanted = [this](char c) { return open_starts_.contains(c); };
+        auto block = [blocks](std::size_t i) { return _mm_load_si128(blocks + i); };
+        switch (start_compares_) {
+            case 2:
+                return find_in_blocks(line, at, byte_blocks<2>{{block(0), block(1)}}, wanted);
+            case 4:
+                return find_in_blocks(
+                    line, at, byte_blocks<4>{{block(0), block(1), block(2), block(3)}}, wanted);
+            case 8:
+                return find_in_blocks(line, at,
+                                      byte_blocks<8>{{block(0), block(1), block(2), block(3),
+                                                      block(4), block(5), block(6), block(7)}},
+                                      wanted);
+            default:
+                break;
+        }
+#endif
+        return skip_plain_code_bytes(line, at);
+    }
+    std::size_t skip_plain_code_bytes(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
     void end_line(cursor& c, line_reading& reading) const;
+    void list_openers();
+    void fill_start_blocks();
 
     const region_rules& rules_;
     first_bytes open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     first_bytes verbatim_starts_;
+    // The bytes a line that may be verbatim begins with: white space and the first bytes of
+    // the verbatim tokens; none when the template has no verbatim lines.
+    first_bytes verbatim_leads_;
+    // For each byte, the entries whose open token begins with it, at
+    // [opener_from_[byte], opener_from_[byte + 1]) of openers_: longer tokens first, and
+    // earlier entries first among equals, so the first that opens is the one.
+    std::vector<std::uint16_t> openers_;
+    std::array<std::uint16_t, 257> opener_from_{};
     // The bytes of open_starts_, each repeated over a word, when they are few enough to be
     // looked for eight bytes at a time; a short list repeats its first entry.
     std::array<std::uint64_t, 4> start_words_{};
-    // The same bytes, each over sixteen, for the scan sixteen bytes at a time.
-    alignas(16) std::array<char, 64> start_blocks_{};
+    // The bytes of open_starts_, each over sixteen, for the scan sixteen bytes at a time: 2,
+    // 4 or 8 of them are compared, a short list repeating its first byte; 0 when there are
+    // too many.
+    alignas(16) std::array<char, 128> start_blocks_{};
+    std::size_t start_compares_ = 0;
     bool word_search_ = false;
 };
 

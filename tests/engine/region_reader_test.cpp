@@ -117,11 +117,14 @@ TEST(region_reader, prefers_the_longest_open_token) {
 
 // The scan for region starts looks at many bytes at once and at a line's last bytes again;
 // a start must be found wherever it stands, in lines of every length, also when the scan
-// resumes after a region. The second set has too many start bytes for the wide scan.
+// resumes after a region. The second set has more start bytes than the narrow wide scan
+// takes, the third more than any wide scan takes.
 TEST(region_reader, finds_a_region_start_at_every_position_of_lines_of_every_length) {
     const std::string sets[] = {c_regions,
                                 "STRING \" \"\nSTRING ' '\nSTRING ` `\nLINE #\n"
-                                "LINE //\nBLOCK (* *)\n"};
+                                "LINE //\nBLOCK (* *)\n",
+                                "STRING \" \"\nSTRING ' '\nSTRING ` `\nLINE #\nLINE //\n"
+                                "BLOCK (* *)\nBLOCK { }\nLINE --\nLINE %\nSTRING $ $\n"};
     for (const std::string& regions : sets) {
         for (std::size_t size = 1; size <= 40; ++size) {
             for (std::size_t at = 0; at < size; ++at) {
@@ -140,6 +143,59 @@ TEST(region_reader, finds_a_region_start_at_every_position_of_lines_of_every_len
             }
             std::string plain(size, 'a');
             EXPECT_EQ(masks_of(regions, {plain}), std::vector<std::string>{plain});
+        }
+    }
+}
+
+// Inside literals and comments the close token and the escape byte are looked for many bytes
+// at a time too: each must be found wherever it stands, at a block's edge, at the line's
+// end, in lines shorter than a block.
+TEST(region_reader, finds_close_tokens_and_escapes_at_every_position_of_lines_of_every_length) {
+    for (std::size_t size = 2; size <= 40; ++size) {
+        for (std::size_t at = 1; at < size; ++at) {
+            std::string line(size, 'a');
+            line[0] = '"';
+            line[at] = '"';
+            std::string mask = line;
+            std::fill(mask.begin(), mask.begin() + static_cast<std::ptrdiff_t>(at) + 1, '_');
+            EXPECT_EQ(masks_of(c_regions, {line}), std::vector<std::string>{mask}) << line;
+            // An escaped quote goes on; one escaping the line's end carries the literal over.
+            line[at] = '\\';
+            bool at_end = at + 1 == size;
+            std::string next = at_end ? "\" b" : "b";
+            EXPECT_EQ(masks_of(c_regions, {line, next}),
+                      (std::vector<std::string>{std::string(size, '_'), at_end ? "_ b" : "b"}))
+                << line;
+            // A two-byte close token whose first byte stands at the end of a block.
+            std::string comment(size + 2, 'a');
+            comment[0] = '/';
+            comment[1] = '*';
+            comment[at] = '*';
+            comment[at + 1] = '/';
+            std::string comment_mask = comment;
+            std::fill(comment_mask.begin(),
+                      comment_mask.begin() +
+                          static_cast<std::ptrdiff_t>(std::max<std::size_t>(at, 2)) + 2,
+                      '%');
+            if (at >= 2) {
+                EXPECT_EQ(masks_of(c_regions, {comment}), std::vector<std::string>{comment_mask})
+                    << comment;
+            }
+        }
+    }
+}
+
+TEST(region_reader, counts_nested_opens_and_closes_wherever_they_stand) {
+    for (std::size_t size = 6; size <= 40; ++size) {
+        for (std::size_t at = 2; at + 4 <= size; ++at) {
+            // "(*" at the front, "(*" at `at`, "*)" right after it: one level stays open.
+            std::string line(size, 'a');
+            line.replace(0, 2, "(*");
+            line.replace(at, 2, "(*");
+            line.replace(at + 2, 2, "*)");
+            EXPECT_EQ(masks_of("BLOCK (* *) NESTS\n", {line, "b *) c"}),
+                      (std::vector<std::string>{std::string(size, '%'), "%%%% c"}))
+                << line;
         }
     }
 }
