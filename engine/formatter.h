@@ -173,6 +173,14 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    // Puts the held line's kept indentation in front of it, for the passes that read its
+    // columns.
+    void insert_held_indent() {
+        if (held_indent_ != 0) {
+            held_line.insert(0, held_indent_, ' ');
+            held_indent_ = 0;
+        }
+    }
     // Keeps a line that joins the run of lines being aligned; false when it joins none.
     bool group_line(std::string_view line);
 
@@ -191,6 +199,12 @@ class formatter {
     const bool regions_used_;
     // Alignment and the comment column read the mask of the held line.
     const bool held_mask_used_;
+    // When nothing reads the columns of a built line (no alignment, no comment column, no
+    // echo), its indentation is kept as a count beside it and written straight out, so the
+    // line is not moved to put the blanks in front.
+    const bool indent_deferred_;
+    std::size_t work_indent_ = 0;
+    std::size_t held_indent_ = 0;
     region_reader regions_;
     region_state region_state_;
     std::string work_mask_;

@@ -16,6 +16,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
+      indent_deferred_(rules.align_list.empty() && rules.comment_column == -1 &&
+                       rules.style.group_align.empty() && !console.wants_echo()),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),
