@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 
 namespace pralo {
 
@@ -74,7 +75,7 @@ void formatter::write_held_line() {
     std::string_view line = held_line;
     if (trim_ends_ && !held_end_kept_) {
         std::size_t end = line.find_last_not_of(' ');
-        line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+        line = text_part(line, 0, end == std::string_view::npos ? 0 : end + 1);
     }
     // Blanks alone are trimmed away with the line's own.
     std::size_t blanks = line.empty() && trim_ends_ && !held_end_kept_ ? 0 : held_indent_;

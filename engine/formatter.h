@@ -16,6 +16,7 @@
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
 #include "engine/text_index.h"
+#include "engine/text_part.h"
 #include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
@@ -88,14 +89,14 @@ class formatter {
             return work_line;
         }
         const std::string& text = work_.reading.plain ? work_line : work_mask_;
-        return std::string_view(text).substr(0, work_.reading.code_end);
+        return text_part(text, 0, work_.reading.code_end);
     }
     std::string_view held_scan_text() const {
         if (!regions_used_) {
             return held_line;
         }
         const std::string& text = held_.reading.plain ? held_line : held_mask_;
-        return std::string_view(text).substr(0, held_.reading.code_end);
+        return text_part(text, 0, held_.reading.code_end);
     }
     void start_region_line(std::string_view raw_text);
     void read_carried_line(int origin);

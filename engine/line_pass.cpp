@@ -1,4 +1,5 @@
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 #include "rules/scan.h"
 #include "rules/text_reader.h"
 
@@ -114,8 +115,8 @@ void trim_line(std::string_view raw, std::string& line) {
     while (is_white_space(static_cast<unsigned char>(raw[end - 1]))) {
         --end;
     }
-    assign_with_room(
-        line, raw.substr(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start)));
+    assign_with_room(line, text_part(raw, static_cast<std::size_t>(start),
+                                     end - static_cast<std::size_t>(start)));
 }
 
 void assign_with_room(std::string& line, std::string_view text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 #include "rules/scan.h"
 
 namespace pralo {
@@ -44,7 +45,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
     int first = whole ? 0 : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
-    std::string_view text = raw_text.substr(start);
+    std::string_view text = text_part(raw_text, start);
     work_.reading = regions_.read(text, region_state_, work_mask_);
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
@@ -68,7 +69,7 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    assign_with_room(work_line, text.substr(0, end));
+    assign_with_room(work_line, text_part(text, 0, end));
     if (!work_.reading.plain) {
         work_mask_.resize(end);
     }
