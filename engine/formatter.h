@@ -40,7 +40,8 @@ class formatter {
     // false when both carry slots are empty.
     bool take_carried_line();
     // Numbers a line read from the source and puts it into work_line: as read when the
-    // line will be copied, normalised when it will be formatted.
+    // line will be copied, normalised when it will be formatted. raw_text lies outside
+    // work_line.
     void start_source_line(std::string_view raw_text, std::int32_t start_line,
                            std::int32_t stop_line);
     // Formats or copies work_line and writes the line before it.

@@ -53,7 +53,7 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
     } else if (formatted_mode()) {
         trim_line(raw_text, work_line);
     } else {
-        work_line.assign(raw_text);
+        assign_outside(work_line, raw_text);
     }
 }
 
@@ -127,7 +127,7 @@ void assign_with_room(std::string& line, std::string_view text) {
     if (line.capacity() < wanted) {
         line.reserve(wanted);
     }
-    line.assign(text);
+    assign_outside(line, text);
 }
 
 }  // namespace pralo

@@ -55,7 +55,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {
-        work_line.assign(raw_text);
+        assign_outside(work_line, raw_text);
         if (!work_.reading.plain) {
             work_mask_.insert(0, raw_text.substr(0, start));
         }
