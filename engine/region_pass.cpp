@@ -193,10 +193,13 @@ void formatter::shift_comment_interior() {
             bool middle = std::string_view(held_line).starts_with(interior_middle_);
             lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
         }
+        auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
         if (held_line.empty()) {
             held_line.assign(1, ' ');
+        } else if (indent_deferred_) {
+            held_indent_ = blanks;
         } else {
-            held_line.insert(0, static_cast<std::size_t>(lead > 0 ? lead : 0), ' ');
+            held_line.insert(0, blanks, ' ');
         }
     }
     // A line inside the comment that opens another keeps the shift: its own may be clamped.
