@@ -66,6 +66,8 @@ void formatter::build_line() {
         work_mask_.clear();
         work_.reading.plain = true;
         work_.reading.code_end = 0;
+    } else if (indent_deferred_) {
+        work_indent_ = prefix_length;
     } else if (held_mask_used_) {
         insert_work_blanks(0, prefix_length);
     } else {

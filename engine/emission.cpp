@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 
 namespace pralo {
 
@@ -23,6 +24,10 @@ void formatter::emit_held_line(emission which) {
         echo_held_line();
     }
     if (regions_used_) {
+        // The reading of a comment that goes on notes the columns of the line that opens it.
+        if (held_.reading.opens_comment) {
+            insert_held_indent();
+        }
         place_region_comment();
         shift_comment_interior();
     } else if (rules_.comment_column != -1) {
@@ -43,6 +48,8 @@ void formatter::emit_held_line(emission which) {
             work_leaves_bracket_ = false;
         }
         held_line.swap(work_line);
+        held_indent_ = work_indent_;
+        work_indent_ = 0;
         if (regions_used_) {
             // A plain line has no mask, and nothing reads a plain line's mask, so only a
             // masked one is handed over; the next line's reading sets the work facts anew.
@@ -68,11 +75,14 @@ void formatter::write_held_line() {
     std::string_view line = held_line;
     if (trim_ends_ && !held_end_kept_) {
         std::size_t end = line.find_last_not_of(' ');
-        line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+        line = text_part(line, 0, end == std::string_view::npos ? 0 : end + 1);
     }
-    // One call of write_line here, so that it stays inline.
-    if (!groups_aligned_ || !group_line(line)) {
-        out_.write_line(line);
+    // Blanks alone are trimmed away with the line's own.
+    std::size_t blanks = line.empty() && trim_ends_ && !held_end_kept_ ? 0 : held_indent_;
+    // One call of the writer here, so that it stays inline; a line with its indentation kept
+    // beside it is never grouped, since alignment keeps none.
+    if (blanks != 0 || !groups_aligned_ || !group_line(line)) {
+        out_.write_indented_line(blanks, line);
     }
 }
 

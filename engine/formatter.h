@@ -16,6 +16,7 @@
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
 #include "engine/text_index.h"
+#include "engine/text_part.h"
 #include "engine/token_list.h"
 #include "engine/token_scan.h"
 #include "rules/format_rules.h"
@@ -39,7 +40,8 @@ class formatter {
     // false when both carry slots are empty.
     bool take_carried_line();
     // Numbers a line read from the source and puts it into work_line: as read when the
-    // line will be copied, normalised when it will be formatted.
+    // line will be copied, normalised when it will be formatted. raw_text lies outside
+    // work_line.
     void start_source_line(std::string_view raw_text, std::int32_t start_line,
                            std::int32_t stop_line);
     // Formats or copies work_line and writes the line before it.
@@ -88,14 +90,14 @@ class formatter {
             return work_line;
         }
         const std::string& text = work_.reading.plain ? work_line : work_mask_;
-        return std::string_view(text).substr(0, work_.reading.code_end);
+        return text_part(text, 0, work_.reading.code_end);
     }
     std::string_view held_scan_text() const {
         if (!regions_used_) {
             return held_line;
         }
         const std::string& text = held_.reading.plain ? held_line : held_mask_;
-        return std::string_view(text).substr(0, held_.reading.code_end);
+        return text_part(text, 0, held_.reading.code_end);
     }
     void start_region_line(std::string_view raw_text);
     void read_carried_line(int origin);
@@ -173,6 +175,14 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    // Puts the held line's kept indentation in front of it, for the passes that read its
+    // columns.
+    void insert_held_indent() {
+        if (held_indent_ != 0) {
+            held_line.insert(0, held_indent_, ' ');
+            held_indent_ = 0;
+        }
+    }
     // Keeps a line that joins the run of lines being aligned; false when it joins none.
     bool group_line(std::string_view line);
 
@@ -191,6 +201,12 @@ class formatter {
     const bool regions_used_;
     // Alignment and the comment column read the mask of the held line.
     const bool held_mask_used_;
+    // When nothing reads the columns of a built line (no alignment, no comment column, no
+    // echo), its indentation is kept as a count beside it and written straight out, so the
+    // line is not moved to put the blanks in front.
+    const bool indent_deferred_;
+    std::size_t work_indent_ = 0;
+    std::size_t held_indent_ = 0;
     region_reader regions_;
     region_state region_state_;
     std::string work_mask_;

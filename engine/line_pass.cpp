@@ -1,4 +1,5 @@
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 #include "rules/scan.h"
 #include "rules/text_reader.h"
 
@@ -16,6 +17,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
+      indent_deferred_(rules.align_list.empty() && rules.comment_column == -1 &&
+                       rules.style.group_align.empty() && !console.wants_echo()),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),
@@ -50,7 +53,7 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
     } else if (formatted_mode()) {
         trim_line(raw_text, work_line);
     } else {
-        work_line.assign(raw_text);
+        assign_outside(work_line, raw_text);
     }
 }
 
@@ -112,8 +115,8 @@ void trim_line(std::string_view raw, std::string& line) {
     while (is_white_space(static_cast<unsigned char>(raw[end - 1]))) {
         --end;
     }
-    assign_with_room(
-        line, raw.substr(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start)));
+    assign_with_room(line, text_part(raw, static_cast<std::size_t>(start),
+                                     end - static_cast<std::size_t>(start)));
 }
 
 void assign_with_room(std::string& line, std::string_view text) {
@@ -124,7 +127,7 @@ void assign_with_room(std::string& line, std::string_view text) {
     if (line.capacity() < wanted) {
         line.reserve(wanted);
     }
-    line.assign(text);
+    assign_outside(line, text);
 }
 
 }  // namespace pralo

@@ -8,9 +8,7 @@ void line_writer::write_text(std::string_view text) {
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         if (end == std::string_view::npos) {
-            if (!failed_) {
-                buffer_.append(text);
-            }
+            write_piece(text);
             break;
         }
         write_line(text.substr(0, end));
@@ -19,8 +17,29 @@ void line_writer::write_text(std::string_view text) {
     flush_when_full();
 }
 
-void line_writer::write_long_line(std::string_view line) {
+void line_writer::write_piece(std::string_view text) {
+    if (failed_) {
+        return;
+    }
+    if (used_ + text.size() > room && !flush()) {
+        return;
+    }
+    if (text.size() > room) {
+        if (!sink_.write(text)) {
+            failed_ = true;
+        }
+        return;
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+}
+
+void line_writer::write_long_line(std::size_t blanks, std::string_view line) {
     if (!flush()) {
+        return;
+    }
+    if (blanks != 0 && !sink_.write(std::string(blanks, ' '))) {
+        failed_ = true;
         return;
     }
     if (!sink_.write(line) || !sink_.write(crlf_ ? "\r\n" : "\n")) {
@@ -29,10 +48,10 @@ void line_writer::write_long_line(std::string_view line) {
 }
 
 bool line_writer::flush() {
-    if (!failed_ && !buffer_.empty() && !sink_.write(buffer_)) {
+    if (!failed_ && used_ != 0 && !sink_.write({buffer_.get(), used_})) {
         failed_ = true;
     }
-    buffer_.clear();
+    used_ = 0;
     return !failed_;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,23 +33,36 @@ enum class line_end { lf, crlf };
 // write it drops everything and reports failed().
 class line_writer {
   public:
-    explicit line_writer(output_sink& sink) : sink_(sink) { buffer_.reserve(capacity); }
+    explicit line_writer(output_sink& sink)
+        : sink_(sink), buffer_(std::make_unique<char[]>(room)) {}
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
     // Here, so that the per-line path of every caller inlines it.
-    void write_line(std::string_view line) {
+    void write_line(std::string_view line) { write_indented_line(0, line); }
+    // The same after `blanks` blanks, put straight into the buffer.
+    void write_indented_line(std::size_t blanks, std::string_view line) {
         if (failed_) {
             return;
         }
-        if (line.size() >= capacity) {
-            write_long_line(line);
+        if (blanks + line.size() >= capacity) {
+            write_long_line(blanks, line);
             return;
         }
-        buffer_.append(line);
-        if (crlf_) {
-            buffer_.push_back('\r');
+        // Below capacity before and each piece below capacity: the room always suffices.
+        char* at = buffer_.get() + used_;
+        if (blanks != 0) {
+            std::memset(at, ' ', blanks);
+            at += blanks;
         }
-        buffer_.push_back('\n');
+        if (!line.empty()) {
+            std::memcpy(at, line.data(), line.size());
+            at += line.size();
+        }
+        if (crlf_) {
+            *at++ = '\r';
+        }
+        *at++ = '\n';
+        used_ = static_cast<std::size_t>(at - buffer_.get());
         flush_when_full();
     }
     // Writes text whose lines end in '\n', each turned into the chosen line end.
@@ -57,16 +72,22 @@ class line_writer {
 
   private:
     static constexpr std::size_t capacity = 1 << 16;
+    // What the buffer holds at most: below capacity, and then one piece below capacity with
+    // its line end.
+    static constexpr std::size_t room = 2 * capacity + 2;
     // Straight to the sink, so that a long line is not copied into the buffer.
-    void write_long_line(std::string_view line);
+    void write_long_line(std::size_t blanks, std::string_view line);
+    // Text without a line end; it may be of any length.
+    void write_piece(std::string_view text);
     void flush_when_full() {
-        if (buffer_.size() >= capacity) {
+        if (used_ >= capacity) {
             flush();
         }
     }
 
     output_sink& sink_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     bool crlf_ = false;
     bool failed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 #include "rules/scan.h"
 
 namespace pralo {
@@ -44,7 +45,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
     int first = whole ? 0 : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
-    std::string_view text = raw_text.substr(start);
+    std::string_view text = text_part(raw_text, start);
     work_.reading = regions_.read(text, region_state_, work_mask_);
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
@@ -54,7 +55,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {
-        work_line.assign(raw_text);
+        assign_outside(work_line, raw_text);
         if (!work_.reading.plain) {
             work_mask_.insert(0, raw_text.substr(0, start));
         }
@@ -68,7 +69,7 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    assign_with_room(work_line, text.substr(0, end));
+    assign_with_room(work_line, text_part(text, 0, end));
     if (!work_.reading.plain) {
         work_mask_.resize(end);
     }
@@ -192,10 +193,13 @@ void formatter::shift_comment_interior() {
             bool middle = std::string_view(held_line).starts_with(interior_middle_);
             lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
         }
+        auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
         if (held_line.empty()) {
             held_line.assign(1, ' ');
+        } else if (indent_deferred_) {
+            held_indent_ = blanks;
         } else {
-            held_line.insert(0, static_cast<std::size_t>(lead > 0 ? lead : 0), ' ');
+            held_line.insert(0, blanks, ' ');
         }
     }
     // A line inside the comment that opens another keeps the shift: its own may be clamped.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/formatter.h"
+#include "engine/text_part.h"
 #include "rules/scan.h"
 
 namespace pralo {
@@ -30,7 +31,7 @@ std::string_view first_word(std::string_view code) {
     while (end < code.size() && is_word_byte(code[end])) {
         ++end;
     }
-    return code.substr(start, end - start);
+    return text_part(code, start, end - start);
 }
 
 // The word after the first, as the if of "else if".
@@ -40,7 +41,7 @@ std::string_view second_word(std::string_view code) {
         return first;
     }
     std::size_t after = static_cast<std::size_t>(first.data() + first.size() - code.data());
-    return first_word(code.substr(after));
+    return first_word(text_part(code, after));
 }
 
 // Only the tokens that begin with the word's first byte are compared.
@@ -193,7 +194,7 @@ std::int16_t formatter::followed_indentation() {
     std::string_view code = scan_text();
     // Most lines begin with no word of either list, and the word is needed only where a
     // section is open then.
-    std::string_view begin = code.substr(code_start(code));
+    std::string_view begin = text_part(code, code_start(code));
     bool word_needed =
         section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
     std::string_view word = word_needed ? first_word(code) : std::string_view();
@@ -253,7 +254,7 @@ void formatter::follow_statement(std::size_t indentation) {
     if (end == 0) {
         return;
     }
-    code = code.substr(0, end);
+    code = text_part(code, 0, end);
     if (!continue_tokens_.tokens().empty()) {
         body_depth_ = 0;
         wrapped_ = ends_with_one_of(code, continue_tokens_);

@@ -68,5 +68,51 @@ TEST(emit_held_line, builds_no_echo_for_a_console_that_wants_none) {
     EXPECT_NE(out.text.find("\na\nb\n"), std::string::npos);
 }
 
+std::string silent_output(const std::string& template_text, const std::string& input,
+                          const run_settings& settings) {
+    format_rules rules = rules_from(template_text);
+    string_source source(input);
+    text_reader reader(source);
+    string_sink out;
+    silent_console console;
+    fixed_clock clock;
+    format_source(rules, reader, input.size(), out, settings, console, clock);
+    return out.text;
+}
+
+// Without an echo the indentation of a line is kept beside it and written straight out; the
+// lines must come out as when it is put in front for the echo: also a line that a keyword
+// joins onto, a split one, the lines inside a block comment, and lines of blanks alone.
+TEST(emit_held_line, writes_the_same_lines_with_and_without_an_echo) {
+    const std::string keywords = "KEYWORDS:\nelse CA\nthen CR\nif CB\n{\n} 1 <\n\n";
+    const std::string blocks = "BLOCKS:\n{ 1 } 1\n\n";
+    const std::string regions = "REGIONS:\nSTRING \" \"\nBLOCK /* */ MIDDLE *\nLINE //\n";
+    const std::string head = "DELIMITERS:\n; { }\n\nCOMMENTS:\n/* */\n\n" + blocks + keywords;
+    const std::string input =
+        lines_of({"f {", "  a; then b;", "else", "c; if d;", "  /* one", "   * two", "  text */",
+                  "   ", "\"s  ", "x; // y", "}", "{", "  {", "q;   ", "", "}", "}"});
+    struct template_case {
+        std::string name;
+        std::string text;
+    };
+    const std::vector<template_case> templates = {
+        {"classic", head + "GENERAL:\nAI 3\nLM 2\n"},
+        {"regions", head + "GENERAL:\nAI 3\nLM 2\n\n" + regions},
+        {"regions, statements", head + "GENERAL:\nAI 4\nST ; { }\n\n" + regions},
+    };
+    for (const template_case& t : templates) {
+        for (bool header : {false, true}) {
+            run_settings settings;
+            settings.header = header;
+            std::string echoed;
+            echoes_of(t.text, input, settings, &echoed);
+            std::string silent = silent_output(t.text, input, settings);
+            EXPECT_EQ(silent, echoed) << t.name << (header ? ", with the header" : "");
+            // Lines were indented, so the kept indentation was written.
+            EXPECT_NE(silent.find("    a;"), std::string::npos) << t.name << ": " << silent;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pralo

@@ -68,5 +68,28 @@ TEST(line_writer, hands_a_long_line_on_whole_and_in_order) {
     EXPECT_EQ(refusing.pieces.size(), 1u);
 }
 
+// Lines with blanks in front, of every length up to past the buffer, and text without a line
+// end longer than the buffer: the sink gets the same bytes as written, in order, however the
+// buffer was filled and flushed between them.
+TEST(line_writer, keeps_blanks_and_text_in_order_across_flushes) {
+    string_sink sink;
+    line_writer out(sink);
+    std::string expected;
+    for (std::size_t size : {0u, 1u, 700u, 30000u, 65535u, 65536u, 70000u, 5u}) {
+        for (std::size_t blanks : {0u, 3u, 40000u}) {
+            std::string line(size, 'y');
+            out.write_indented_line(blanks, line);
+            expected += std::string(blanks, ' ') + line + "\n";
+        }
+    }
+    const std::string piece(300000, 'z');
+    out.write_text("a\n" + piece);
+    expected += "a\n" + piece;
+    out.write_line("b");
+    expected += "b\n";
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(sink.text, expected);
+}
+
 }  // namespace
 }  // namespace pralo
