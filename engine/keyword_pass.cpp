@@ -26,21 +26,21 @@ void formatter::keyword_pass() {
     if (keywords_.empty()) {
         return;
     }
-    scan_.start(promotion::after_every_token);
-    std::string_view text = keyword_text();
     if (!scan_.plain()) {
-        tracked_keyword_pass(text);
+        scan_.start(promotion::after_every_token);
+        tracked_keyword_pass(keyword_text());
         return;
     }
     // Every token of a plain scan is processed and needs no finishing. The walk keeps its
-    // place in locals and hands a token to the scan only when it is a keyword.
+    // place in locals and hands a token to the scan only when it is a keyword, so the scan
+    // needs no start: only act_on_keyword reads it, and the build of the line starts it anew.
+    std::string_view text = keyword_text();
     bool first_token = true;
     std::size_t at = 0;
     for (;;) {
         std::size_t start = at;
         std::size_t end = scan_.cut(text, start);
         if (start >= text.size()) {
-            scan_.position = start;
             return;
         }
         at = end;
