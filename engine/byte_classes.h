@@ -34,7 +34,8 @@ class byte_classes {
 
     // Moves `start` past the white space there and gives the end of the token that begins
     // at it; leaves `start` at the end of the line or past it when no token is left.
-    std::size_t token_end(std::string_view line, std::size_t& start) const {
+    // Kept inline in each pass's token loop, where the call would cost as much as the cut.
+    [[gnu::always_inline]] std::size_t token_end(std::string_view line, std::size_t& start) const {
         std::uint8_t kind = white_space | single_delimiter;
         // The class of the token's first byte, looked up once for both questions.
         for (; start < line.size(); ++start) {

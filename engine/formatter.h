@@ -164,8 +164,12 @@ class formatter {
     void leave_labels();
     std::int16_t next_continuation() const;
 
-    bool act_on_keyword(const keyword_entry& keyword, bool first_token);
-    void block_indent(std::string_view token, bool first_token);
+    // What a keyword's actions did to the line the keyword pass scans.
+    enum class keyword_step { go_on, line_joined, line_split };
+    // Out of line, so that the plain walk of the keyword pass stays small.
+    [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
+    keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
+    void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.
     [[gnu::noinline]] void align_token(std::size_t prefix_length);
     void index_held_line();
@@ -193,7 +197,6 @@ class formatter {
     token_scan held_scan_;  // over held_line, in the alignment step
     keyword_filter keywords_;
     first_bytes align_starts_;
-    first_bytes block_starts_;  // in both letter cases
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;
     std::string_view comment_token_;

@@ -1,77 +1,112 @@
-// Keyword lookup for the keyword pass: a quick test that rules most tokens out by the lengths
-// of the keywords of their exact first byte, then the first equal entry in table order.
+// Keyword lookup for the keyword pass: most tokens are ruled out by one look-up, the lengths
+// of the keywords of their exact first byte; the others are compared with the few keywords
+// of that first byte and length, in table order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "rules/format_rules.h"
+#include "rules/scan.h"
 
 namespace pralo {
 
+// A keyword found, with what the pass needs of it that its text alone decides.
+struct keyword_hit {
+    const keyword_entry* entry = nullptr;
+    // The first block entry equal to the keyword, letter case aside; -1 when none.
+    int block = -1;
+};
+
 class keyword_filter {
   public:
-    explicit keyword_filter(const format_rules& rules) : table_(rules.keyword_table) {
-        for (const auto& bucket : table_) {
-            for (const keyword_entry& entry : bucket) {
+    explicit keyword_filter(const format_rules& rules) {
+        for (std::size_t bucket = 0; bucket < rules.keyword_table.size(); ++bucket) {
+            for (const keyword_entry& entry : rules.keyword_table[bucket]) {
                 empty_ = false;
-                if (!entry.text.empty()) {
-                    lengths_[static_cast<unsigned char>(entry.text[0])] |= bit(entry.text.size());
-                }
-                // The first of equal entries decides, as in a search in table order.
-                if (bucket.size() > few_keywords) {
-                    index_.try_emplace(entry.text, &entry);
+                // A token is only looked for in the bucket of its first byte.
+                if (keyword_bucket(entry.text) == static_cast<int>(bucket)) {
+                    hits_.push_back({&entry, first_block(rules.block_list, entry.text)});
                 }
             }
+        }
+        // Stable, so that equal keywords stay in table order and the first decides.
+        std::stable_sort(hits_.begin(), hits_.end(),
+                         [](const keyword_hit& a, const keyword_hit& b) {
+                             return sort_key(a.entry->text) < sort_key(b.entry->text);
+                         });
+        for (std::size_t i = 0; i < hits_.size(); ++i) {
+            const std::string& text = hits_[i].entry->text;
+            auto first = static_cast<unsigned char>(text[0]);
+            lengths_[first] |= bit(text.size());
+            ends_[first] = static_cast<std::uint32_t>(i + 1);
+        }
+        // A first byte without keywords has an empty range at the end of the one before.
+        for (std::size_t c = 1; c < ends_.size(); ++c) {
+            ends_[c] = std::max(ends_[c], ends_[c - 1]);
         }
     }
 
     bool empty() const { return empty_; }
 
-    // False only for a token that equals no keyword.
-    bool may_match(std::string_view token) const {
-        return (lengths_[static_cast<unsigned char>(token[0])] & bit(token.size())) != 0;
+    // The first keyword entry equal to `token`, letter case included, and its block entry;
+    // null when none. Kept inline: it runs once a token.
+    [[gnu::always_inline]] const keyword_hit* find_hit(std::string_view token) const {
+        auto first = static_cast<unsigned char>(token[0]);
+        if ((lengths_[first] & bit(token.size())) == 0) {
+            return nullptr;
+        }
+        return find_among(token, first);
     }
 
-    // The first keyword entry equal to `token`, letter case included; null when none.
     const keyword_entry* find(std::string_view token) const {
-        if (!may_match(token)) {
-            return nullptr;
-        }
-        int bucket = keyword_bucket(token);
-        if (bucket < 0) {
-            return nullptr;
-        }
-        const auto& entries = table_[static_cast<std::size_t>(bucket)];
-        if (entries.size() > few_keywords) {
-            auto found = index_.find(token);
-            return found == index_.end() ? nullptr : found->second;
-        }
-        // The lengths first, and the bytes by memcmp, which the compiler keeps inline.
-        for (const keyword_entry& entry : entries) {
-            if (entry.text.size() == token.size() &&
-                std::char_traits<char>::compare(entry.text.data(), token.data(), token.size()) ==
-                    0) {
-                return &entry;
+        const keyword_hit* hit = find_hit(token);
+        return hit == nullptr ? nullptr : hit->entry;
+    }
+
+  private:
+    // The keywords of the token's first byte, shortest first.
+    const keyword_hit* find_among(std::string_view token, unsigned char first) const {
+        std::uint32_t end = ends_[first];
+        for (std::uint32_t i = first == 0 ? 0 : ends_[first - 1]; i < end; ++i) {
+            const std::string& text = hits_[i].entry->text;
+            if (text.size() < token.size()) {
+                continue;
+            }
+            if (text.size() > token.size()) {
+                return nullptr;
+            }
+            if (std::char_traits<char>::compare(text.data(), token.data(), token.size()) == 0) {
+                return &hits_[i];
             }
         }
         return nullptr;
     }
 
-  private:
-    // Buckets up to this size are searched in turn, which is quicker than hashing the token.
-    static constexpr std::size_t few_keywords = 16;
-
     // Lengths that differ by a multiple of 64 share a bit, which only lets a token through
     // to the full comparison.
     static std::uint64_t bit(std::size_t length) { return std::uint64_t{1} << (length % 64); }
+    static std::pair<unsigned char, std::size_t> sort_key(std::string_view text) {
+        return {static_cast<unsigned char>(text[0]), text.size()};
+    }
+    static int first_block(const std::vector<block_entry>& blocks, std::string_view text) {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (equal_folded(blocks[i].text, text)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
 
-    const decltype(format_rules::keyword_table)& table_;
-    std::array<std::uint64_t, 256> lengths_{};
-    std::unordered_map<std::string_view, const keyword_entry*> index_;
+    std::array<std::uint64_t, 256> lengths_{};  // bit(size) of each keyword of a first byte
+    // The keywords of first byte c are hits_[ends_[c - 1], ends_[c]).
+    std::array<std::uint32_t, 256> ends_{};
+    std::vector<keyword_hit> hits_;
     bool empty_ = true;
 };
 

@@ -26,19 +26,54 @@ void formatter::keyword_pass() {
     if (keywords_.empty()) {
         return;
     }
-    scan_.start(promotion::after_every_token);
-    bool first_token = true;
+    if (!scan_.plain()) {
+        scan_.start(promotion::after_every_token);
+        tracked_keyword_pass(keyword_text());
+        return;
+    }
+    // Every token of a plain scan is processed and needs no finishing. The walk keeps its
+    // place in locals and hands a token to the scan only when it is a keyword, so the scan
+    // needs no start: only act_on_keyword reads it, and the build of the line starts it anew.
     std::string_view text = keyword_text();
+    bool first_token = true;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t start = at;
+        std::size_t end = scan_.cut(text, start);
+        if (start >= text.size()) {
+            return;
+        }
+        at = end;
+        const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
+        if (hit != nullptr) [[unlikely]] {
+            scan_.take(text, start, end);
+            keyword_step step = act_on_keyword(*hit, first_token);
+            if (step == keyword_step::line_split) {
+                return;
+            }
+            if (step == keyword_step::line_joined) {
+                text = keyword_text();
+            }
+            at = scan_.position;
+        }
+        first_token = false;
+    }
+}
+
+// The scan of a line with its comments and quotes in it.
+void formatter::tracked_keyword_pass(std::string_view text) {
+    bool first_token = true;
     while (scan_.next(text)) {
         if (scan_.processed()) {
-            std::string_view token = scan_.token();
-            const keyword_entry* keyword = keywords_.find(token);
-            if (keyword != nullptr) {
-                if (act_on_keyword(*keyword, first_token)) {
+            const keyword_hit* hit = keywords_.find_hit(scan_.token());
+            if (hit != nullptr) {
+                keyword_step step = act_on_keyword(*hit, first_token);
+                if (step == keyword_step::line_split) {
                     return;
                 }
-                // A join shortens the line.
-                text = keyword_text();
+                if (step == keyword_step::line_joined) {
+                    text = keyword_text();
+                }
             }
             first_token = false;
         }
@@ -46,12 +81,13 @@ void formatter::keyword_pass() {
     }
 }
 
-// Carries out a keyword's actions; true when the line was split, which ends the pass.
-bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
+// Carries out a keyword's actions; a split ends the pass, a join shortens the line.
+formatter::keyword_step formatter::act_on_keyword(const keyword_hit& hit, bool first_token) {
+    const keyword_entry& keyword = *hit.entry;
     std::uint16_t actions = chosen_actions(keyword, first_token);
     if (has(actions, action_cr | action_cb) && !first_token && breaks_allowed()) {
         break_before(actions);
-        return true;
+        return keyword_step::line_split;
     }
     if (has(actions, action_rs)) {
         current_indent = 0;
@@ -65,19 +101,22 @@ bool formatter::act_on_keyword(const keyword_entry& keyword, bool first_token) {
     if (first_token && labels_in_) {
         enter_label(scan_.token());
     }
-    block_indent(scan_.token(), first_token);
+    if (hit.block >= 0) {
+        block_indent(static_cast<std::size_t>(hit.block), first_token);
+    }
     if (has(actions, action_ca) && first_token) {
         if (breaks_allowed() && may_join() && begins_work_text()) {
             join_to_held_line();
+            return keyword_step::line_joined;
         }
-        return false;
+        return keyword_step::go_on;
     }
     if (has(actions, action_ca | action_cr) && breaks_allowed() &&
         first_nonblank(work_text().substr(scan_.position)) >= 0) {
         split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
-        return true;
+        return keyword_step::line_split;
     }
-    return false;
+    return keyword_step::go_on;
 }
 
 // The keyword and what follows go to the carry slots; the blanks before it stay behind.
@@ -117,35 +156,26 @@ void formatter::join_to_held_line() {
     scan_.position = 0;
 }
 
-void formatter::block_indent(std::string_view token, bool first_token) {
-    if (!block_starts_.contains(token[0])) {
-        return;
+// `block` is the first entry of the block list equal to the keyword, letter case aside.
+void formatter::block_indent(std::size_t block, bool first_token) {
+    if (first_token) {
+        continuation_depth = 0;
+        starts_block_ = true;
     }
-    const auto& blocks = rules_.block_list;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (!equal_folded(blocks[i].text, token)) {
-            continue;
-        }
-        if (first_token) {
-            continuation_depth = 0;
-            starts_block_ = true;
-        }
-        bool opens = i % 2 == 0;
-        if (!opens && !label_levels_.empty()) {
-            leave_labels();
-        }
-        auto step = static_cast<std::int16_t>(opens ? rules_.auto_indent : -rules_.auto_indent);
-        std::int16_t index = blocks[i].indent_index;
-        if (index == 1 || index == 3) {
-            current_indent = add16(current_indent, step);
-        }
-        if (index == 2 || index == 3) {
-            pending_indent = add16(pending_indent, step);
-        }
-        if (!opens && current_indent < 0) {
-            current_indent = 0;
-        }
-        return;
+    bool opens = block % 2 == 0;
+    if (!opens && !label_levels_.empty()) {
+        leave_labels();
+    }
+    auto step = static_cast<std::int16_t>(opens ? rules_.auto_indent : -rules_.auto_indent);
+    std::int16_t index = rules_.block_list[block].indent_index;
+    if (index == 1 || index == 3) {
+        current_indent = add16(current_indent, step);
+    }
+    if (index == 2 || index == 3) {
+        pending_indent = add16(pending_indent, step);
+    }
+    if (!opens && current_indent < 0) {
+        current_indent = 0;
     }
 }
 

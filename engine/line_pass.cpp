@@ -39,9 +39,6 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
     for (std::size_t i = 0; i < rules.style.group_align.size(); ++i) {
         group_tokens_.add(rules.style.group_align[i], i);
     }
-    for (const block_entry& entry : rules.block_list) {
-        block_starts_.add_either_case(entry.text);
-    }
 }
 
 void formatter::start_source_line(std::string_view raw_text, std::int32_t start_line,

@@ -23,6 +23,8 @@ class token_scan {
         position = 0;
         comment_state_ = 0;
         quote_open_ = false;
+        // A plain scan processes every token.
+        processed_ = plain_;
     }
 
     // Cuts the next token of `line` from `position`, as next_token() does; false when none
@@ -39,7 +41,6 @@ class token_scan {
         token_ = std::string_view(line.data() + start, end - start);
         position = end;
         if (plain_) {
-            processed_ = true;
             return true;
         }
         track_comment();
@@ -47,6 +48,19 @@ class token_scan {
         processed_ = !quote_open_ && comment_state_ != 1;
         return true;
     }
+
+    // For a plain scan walked by its caller: moves `start` to the next token as next() does
+    // and gives its end, without keeping it.
+    [[gnu::always_inline]] std::size_t cut(std::string_view line, std::size_t& start) const {
+        return classes_.token_end(line, start);
+    }
+    // Makes [start, end) of `line` the current token of a plain scan.
+    void take(std::string_view line, std::size_t start, std::size_t end) {
+        token_ = std::string_view(line.data() + start, end - start);
+        position = end;
+    }
+    // No comment or quote is tracked: the line is a mask with literals and comments gone.
+    bool plain() const { return plain_; }
 
     std::string_view token() const { return token_; }
     // Index of the current token in the scanned line.

@@ -140,5 +140,37 @@ TEST(keyword_pass, changes_the_indentation_at_blocks_continuations_and_resets) {
     }
 }
 
+// The block entry of a keyword is found once, by its text: each case runs over the line
+// itself and, with REGIONS, over its mask, which the pass walks another way.
+TEST(keyword_pass, finds_the_block_entry_of_a_keyword_with_and_without_regions) {
+    for (const indent_case& c : std::vector<indent_case>{
+             {"block tokens in either case",
+              "Begin\nEND\nbegin\nend",
+              "begin 2 end 1",
+              {"Begin", "x", "END", "begin", "y", "end", "z"},
+              {"Begin", "  x", "END", "begin", "  y", "end", "z"}},
+             {"the first equal block entry in table order decides",
+              "begin\nend",
+              "BEGIN 3 end 1\nbegin 2 END 1",
+              {"a", "begin", "b", "end", "c"},
+              {"a", "  begin", "    b", "  end", "  c"}},
+             {"keywords of a block token's first byte that are no block token",
+              "{\nen\nend\nends\ne",
+              "{ 2 end 1",
+              {"a {", "en", "e ends", "end", "b"},
+              {"a {", "  en", "  e ends", "end", "b"}},
+             {"a keyword whose length shares a filter bit with a block token's",
+              "end\ne" + std::string(65, 'n') + "\n{",
+              "{ 2 end 1",
+              {"{", "e" + std::string(65, 'n'), "end", "b"},
+              {"{", "  e" + std::string(65, 'n'), "end", "b"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string tpl = keyword_template(c.keywords, c.blocks);
+        expect_formats(tpl, c.input, c.expected);
+        expect_formats(tpl + "REGIONS:\nLINE //\n\n", c.input, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace pralo
