@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,12 @@ class keyword_filter {
         for (std::size_t c = 1; c < ends_.size(); ++c) {
             ends_[c] = std::max(ends_[c], ends_[c - 1]);
         }
+        index_many();
     }
+
+    // The index points into hits_.
+    keyword_filter(const keyword_filter&) = delete;
+    keyword_filter& operator=(const keyword_filter&) = delete;
 
     bool empty() const { return empty_; }
 
@@ -70,8 +76,12 @@ class keyword_filter {
     }
 
   private:
-    // The keywords of the token's first byte, shortest first.
+    // The keywords of the token's first byte, shortest first; hashed when there are many.
     const keyword_hit* find_among(std::string_view token, unsigned char first) const {
+        if (hashed_[first]) [[unlikely]] {
+            auto found = index_.find(token);
+            return found == index_.end() ? nullptr : found->second;
+        }
         std::uint32_t end = ends_[first];
         for (std::uint32_t i = first == 0 ? 0 : ends_[first - 1]; i < end; ++i) {
             const std::string& text = hits_[i].entry->text;
@@ -87,6 +97,25 @@ class keyword_filter {
         }
         return nullptr;
     }
+
+    // A first byte with many keywords would make each look-up walk them all.
+    void index_many() {
+        for (std::size_t c = 0; c < ends_.size(); ++c) {
+            std::uint32_t begin = c == 0 ? 0 : ends_[c - 1];
+            if (ends_[c] - begin <= few_keywords) {
+                continue;
+            }
+            hashed_[c] = true;
+            for (std::uint32_t i = begin; i < ends_[c]; ++i) {
+                // Equal keywords are in table order here, and the first decides.
+                index_.try_emplace(hits_[i].entry->text, &hits_[i]);
+            }
+        }
+    }
+
+    // Up to this many keywords of one first byte are compared in turn, which is quicker than
+    // hashing the token.
+    static constexpr std::uint32_t few_keywords = 16;
 
     // Lengths that differ by a multiple of 64 share a bit, which only lets a token through
     // to the full comparison.
@@ -107,6 +136,8 @@ class keyword_filter {
     // The keywords of first byte c are hits_[ends_[c - 1], ends_[c]).
     std::array<std::uint32_t, 256> ends_{};
     std::vector<keyword_hit> hits_;
+    std::array<bool, 256> hashed_{};
+    std::unordered_map<std::string_view, const keyword_hit*> index_;
     bool empty_ = true;
 };
 
