@@ -10,24 +10,11 @@
 #include "files/disk_files.h"
 #include "files/paths.h"
 #include "files/temporary_cleanup.h"
+#include "files/temporary_file.h"
 
 namespace pralo {
 
 namespace {
-
-int open_unnamed(const std::string& directory) {
-#ifdef O_TMPFILE
-    return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-#else
-    errno = EOPNOTSUPP;
-    return -1;
-#endif
-}
-
-// The errors with which a kernel or file system says it has no unnamed files.
-bool unnamed_unsupported(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
 
 std::string in_directory(const std::string& directory) {
     return directory.ends_with('/') ? directory : directory + "/";
@@ -37,29 +24,13 @@ std::string in_directory(const std::string& directory) {
 
 int pending_disk_file::create(const std::string& directory, bool named_only,
                               std::unique_ptr<pending_file>& file) {
-    if (!named_only) {
-        int descriptor = open_unnamed(directory);
-        if (descriptor >= 0) {
-            file.reset(new pending_disk_file(descriptor, directory, ""));
-            return 0;
-        }
-        if (!unnamed_unsupported(errno)) {
-            return errno;
-        }
+    int descriptor = -1;
+    std::string name;
+    if (int error = open_temporary(directory, named_only, O_WRONLY, descriptor, name)) {
+        return error;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = temporary_name(in_directory(directory));
-        int descriptor =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            file.reset(new pending_disk_file(descriptor, directory, name));
-            return 0;
-        }
-        if (errno != EEXIST) {
-            return errno;
-        }
-    }
-    return EEXIST;
+    file.reset(new pending_disk_file(descriptor, directory, name));
+    return 0;
 }
 
 pending_disk_file::pending_disk_file(int descriptor, std::string directory, std::string name)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "files/descriptors.h"
-#include "files/paths.h"
+#include "files/temporary_file.h"
 
 namespace pralo {
 
@@ -165,37 +165,6 @@ class scratch_disk_file : public scratch_file {
     std::size_t extent_ = 0;   // the most written since the file was last emptied
 };
 
-int open_unnamed(const std::string& directory) {
-#ifdef O_TMPFILE
-    return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-#else
-    errno = EOPNOTSUPP;
-    return -1;
-#endif
-}
-
-// The errors with which a kernel or file system says it has no unnamed files.
-bool unnamed_unsupported(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-// A new name, removed as soon as the file is open: the name lives for two system calls.
-int open_named(const std::string& directory, int& descriptor) {
-    std::string beside = directory.ends_with('/') ? directory : directory + "/";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = temporary_name(beside);
-        descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::unlink(name.c_str());
-            return 0;
-        }
-        if (errno != EEXIST) {
-            return errno;
-        }
-    }
-    return EEXIST;
-}
-
 }  // namespace
 
 std::string temporary_directory() {
@@ -206,16 +175,13 @@ std::string temporary_directory() {
 int create_scratch_disk_file(const std::string& directory, bool named_only,
                              std::unique_ptr<scratch_file>& file) {
     int descriptor = -1;
-    if (!named_only) {
-        descriptor = open_unnamed(directory);
-        if (descriptor < 0 && !unnamed_unsupported(errno)) {
-            return errno;
-        }
+    std::string name;
+    if (int error = open_temporary(directory, named_only, O_RDWR, descriptor, name)) {
+        return error;
     }
-    if (descriptor < 0) {
-        if (int error = open_named(directory, descriptor)) {
-            return error;
-        }
+    // A name lives for two system calls: the file is only ever reached by its descriptor.
+    if (!name.empty()) {
+        ::unlink(name.c_str());
     }
     file = std::make_unique<scratch_disk_file>(descriptor);
     return 0;
