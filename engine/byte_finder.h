@@ -2,15 +2,10 @@
 // up to four bytes is searched for sixteen bytes at a time where the processor allows.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/byte_blocks.h"
 #include "engine/first_bytes.h"
 
 namespace pralo {
@@ -23,15 +18,22 @@ class byte_finder {
             return;
         }
         set_.add(text);
-        // Sixteen copies of each byte; the first fills the places that no byte takes.
+#if defined(__SSE2__)
+        // The first byte fills the places that no byte takes.
         if (count_ < places) {
-            auto from = blocks_.begin() + static_cast<std::ptrdiff_t>(count_ * 16);
-            std::fill(from, count_ == 0 ? blocks_.end() : from + 16, text[0]);
+            for (std::size_t i = count_; i < (count_ == 0 ? places : count_ + 1); ++i) {
+                blocks_.wanted[i] = _mm_set1_epi8(text[0]);
+            }
         }
+#endif
         ++count_;
     }
-    bool empty() const { return count_ == 0; }
-    bool contains(char c) const { return set_.contains(c); }
+    bool empty() const {
+        return count_ == 0;
+    }
+    bool contains(char c) const {
+        return set_.contains(c);
+    }
     // Where the first byte of the set stands in `text` from `from` on, or text.size().
     std::size_t find_in(std::string_view text, std::size_t from) const {
         return set_.find_in(text, from);
@@ -43,50 +45,18 @@ class byte_finder {
         return count_ <= places;
     }
     // One bit for each byte of the set among the sixteen bytes of `text` from `at` on, which
-    // is inside the text; the bits past the text's end are clear. Nothing past the text is
-    // read: its end is looked at as its last sixteen or two times eight bytes, overlapping
-    // bytes before `at`, and fewer than eight bytes go one by one.
+    // is inside the text; the bits past the text's end are clear.
     unsigned hits(std::string_view text, std::size_t at) const {
-        const char* bytes = text.data();
-        const std::size_t size = text.size();
-        if (at + 16 <= size) {
-            return hits_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
-        }
-        if (size >= 16) {
-            std::size_t last = size - 16;
-            return hits_in(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) >>
-                   (at - last);
-        }
-        if (size >= 8) {
-            __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-            __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
-            unsigned both = hits_in(_mm_unpacklo_epi64(low, high));
-            return ((both & 0xffu) | ((both >> 8) << (size - 8))) >> at;
-        }
-        unsigned found = 0;
-        for (std::size_t i = at; i < size; ++i) {
-            found |= set_.bit(bytes[i]) << (i - at);
-        }
-        return found;
+        return hits_from(text, at, blocks_, [this](char c) { return set_.contains(c); });
     }
 #endif
 
   private:
-#if defined(__SSE2__)
-    unsigned hits_in(__m128i block) const {
-        const auto* wanted = reinterpret_cast<const __m128i*>(blocks_.data());
-        __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_load_si128(wanted)),
-                                      _mm_cmpeq_epi8(block, _mm_load_si128(wanted + 1))),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, _mm_load_si128(wanted + 2)),
-                                      _mm_cmpeq_epi8(block, _mm_load_si128(wanted + 3))));
-        return static_cast<unsigned>(_mm_movemask_epi8(hits));
-    }
-#endif
-
     first_bytes set_;
     static constexpr std::size_t places = 4;
-    alignas(16) std::array<char, places * 16> blocks_{};
+#if defined(__SSE2__)
+    byte_blocks<places> blocks_{};
+#endif
     std::size_t count_ = 0;  // distinct bytes in the set
 };
 

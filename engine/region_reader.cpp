@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/region_scan.h"
+#include "engine/byte_blocks.h"
 #include "rules/scan.h"
 
 namespace pralo {

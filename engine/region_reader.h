@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/first_bytes.h"
-#include "engine/region_scan.h"
+#include "engine/byte_blocks.h"
 #include "rules/region_rules.h"
 
 namespace pralo {

@@ -1,6 +1,6 @@
-// The searches of the region reading: the first byte of a line, from a point on, that is one
-// of a few bytes. Sixteen bytes are looked at a time where the processor allows, as most
-// bytes of code, literals and comments are none of those looked for.
+// Searches of a line for a few bytes, such as those that may open a region or a bracket.
+// Sixteen bytes are looked at a time where the processor allows, as most bytes of code,
+// literals and comments are none of those looked for.
 #pragma once
 
 #include <array>
@@ -30,44 +30,57 @@ struct byte_blocks {
     }
 };
 
+// One bit for each byte that `blocks` holds among the sixteen bytes of `line` from `at` on,
+// which is inside the line; the bits past the line's end are clear. `wanted` tells the same
+// of one byte. Nothing past the line is read: its end is looked at as its last sixteen or
+// two times eight bytes, overlapping bytes before `at`, and fewer than eight bytes go one by
+// one.
+template <std::size_t count, typename byte_test>
+[[gnu::always_inline]] inline unsigned hits_from(std::string_view line, std::size_t at,
+                                                 const byte_blocks<count>& blocks,
+                                                 byte_test wanted) {
+    const char* bytes = line.data();
+    const std::size_t size = line.size();
+    if (at + 16 <= size) {
+        return blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+    }
+    if (size >= 16) {
+        std::size_t last = size - 16;
+        return blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) >>
+               (at - last);
+    }
+    if (size >= 8) {
+        __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
+        unsigned both = blocks.hits(_mm_unpacklo_epi64(low, high));
+        return ((both & 0xffu) | ((both >> 8) << (size - 8))) >> at;
+    }
+    unsigned found = 0;
+    for (std::size_t i = at; i < size; ++i) {
+        found |= (wanted(bytes[i]) ? 1u : 0u) << (i - at);
+    }
+    return found;
+}
+
 // Where the first byte from `at` on that `blocks` holds stands in `line`, or the line's end.
-// `wanted` tells the same of one byte. What is left after the last whole block is looked at
-// as eight bytes beside the line's last eight, or as the line's last sixteen, overlapping
-// bytes already looked at, so that nothing past the line is read; fewer than eight bytes go
-// one by one.
 template <std::size_t count, typename byte_test>
 [[gnu::always_inline]] inline std::size_t find_in_blocks(std::string_view line, std::size_t at,
                                                          const byte_blocks<count>& blocks,
                                                          byte_test wanted) {
     const char* bytes = line.data();
-    const std::size_t size = line.size();
-    for (; at + 16 <= size; at += 16) {
+    for (; at + 16 <= line.size(); at += 16) {
         unsigned hits = blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
         if (hits != 0) {
             return at + static_cast<std::size_t>(__builtin_ctz(hits));
         }
     }
-    if (at + 8 <= size) {
-        __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at));
-        __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
-        unsigned hits = blocks.hits(_mm_unpacklo_epi64(low, high));
-        if ((hits & 0xffu) != 0) {
+    if (at < line.size()) {
+        unsigned hits = hits_from(line, at, blocks, wanted);
+        if (hits != 0) {
             return at + static_cast<std::size_t>(__builtin_ctz(hits));
         }
-        hits >>= 8;
-        return hits != 0 ? size - 8 + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
     }
-    if (at < size && size >= 16) {
-        std::size_t last = size - 16;
-        unsigned hits =
-            blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) &
-            ~((1u << (at - last)) - 1u);
-        return hits != 0 ? last + static_cast<std::size_t>(__builtin_ctz(hits)) : size;
-    }
-    while (at < size && !wanted(bytes[at])) {
-        ++at;
-    }
-    return at;
+    return line.size();
 }
 
 #endif
