@@ -46,6 +46,23 @@ TEST(token_scan, skips_quoted_strings_and_the_inside_of_comments) {
     }
 }
 
+// The scan cuts `line` into the tokens that next_token() cuts, at the same places.
+void expect_cut_as_next_token(const format_rules& rules, const std::string& line) {
+    token_scan scan(rules);
+    scan.start(promotion::after_every_token);
+    std::size_t position = 0;
+    std::string_view expected;
+    while (next_token(rules.delimiters, line, position, expected) >= 0) {
+        ASSERT_TRUE(scan.next(line)) << line;
+        ASSERT_EQ(scan.token(), expected) << line;
+        ASSERT_EQ(scan.position, position) << line;
+        ASSERT_EQ(scan.token_start(), position - expected.size()) << line;
+        scan.finish_token();
+    }
+    EXPECT_FALSE(scan.next(line)) << line;
+    EXPECT_EQ(scan.position, position) << line;
+}
+
 TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
     format_rules rules;
     rules.delimiters.reset();
@@ -63,18 +80,7 @@ TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
         for (unsigned length = next_random() % 24; length > 0; --length) {
             line += alphabet[next_random() % alphabet.size()];
         }
-        token_scan scan(rules);
-        scan.start(promotion::after_every_token);
-        std::size_t position = 0;
-        std::string_view expected;
-        while (next_token(rules.delimiters, line, position, expected) >= 0) {
-            ASSERT_TRUE(scan.next(line)) << line;
-            EXPECT_EQ(scan.token(), expected) << line;
-            EXPECT_EQ(scan.position, position) << line;
-            scan.finish_token();
-        }
-        EXPECT_FALSE(scan.next(line)) << line;
-        EXPECT_EQ(scan.position, position) << line;
+        expect_cut_as_next_token(rules, line);
     }
 }
 
@@ -111,19 +117,7 @@ TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
             for (unsigned length = next_random() % 150; length > 0; --length) {
                 line += alphabet[next_random() % alphabet.size()];
             }
-            token_scan scan(rules);
-            scan.start(promotion::after_every_token);
-            std::size_t position = 0;
-            std::string_view expected;
-            while (next_token(rules.delimiters, line, position, expected) >= 0) {
-                ASSERT_TRUE(scan.next(line)) << line;
-                ASSERT_EQ(scan.token(), expected) << line;
-                ASSERT_EQ(scan.position, position) << line;
-                ASSERT_EQ(scan.token_start(), position - expected.size()) << line;
-                scan.finish_token();
-            }
-            EXPECT_FALSE(scan.next(line)) << line;
-            EXPECT_EQ(scan.position, position) << line;
+            expect_cut_as_next_token(rules, line);
         }
     }
 }
