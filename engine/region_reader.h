@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/first_bytes.h"
 #include "engine/byte_blocks.h"
+#include "engine/first_bytes.h"
 #include "rules/region_rules.h"
 
 namespace pralo {
