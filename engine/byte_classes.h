@@ -21,6 +21,7 @@ class byte_classes {
                 seen[first] = true;
                 // The first entry of a byte decides: one character long, it always matches.
                 classes_[first] |= entry.size() == 1 ? single_delimiter : longer_delimiter;
+                cut_locally_ = cut_locally_ && entry.size() == 1;
             }
         }
         // Control bytes stay in the line as they are, and cut tokens as a blank does.
@@ -56,6 +57,26 @@ class byte_classes {
         return word_end(line, start + 1);
     }
 
+    // Whether no delimiter is longer than one byte: then whether a token begins at a byte is
+    // told by that byte and the one before, with no walk from the line's start.
+    bool cut_locally() const { return cut_locally_; }
+    // With cut_locally(): whether a token begins at `at`, which holds no white space.
+    bool begins_token(std::string_view line, std::size_t at) const {
+        return at == 0 || ((class_of(line[at - 1]) | class_of(line[at])) & single_delimiter) != 0;
+    }
+    bool is_white(char c) const { return (class_of(c) & white_space) != 0; }
+    // With cut_locally(): the end of the token that begins at `at`.
+    std::size_t end_of_token(std::string_view line, std::size_t at) const {
+        if ((class_of(line[at]) & single_delimiter) != 0) {
+            return at + 1;
+        }
+        std::size_t end = at + 1;
+        while (end < line.size() && (class_of(line[end]) & single_delimiter) == 0) {
+            ++end;
+        }
+        return end;
+    }
+
     // The end of a word that goes on at `at`: the next position where a delimiter matches,
     // or the end of the line.
     std::size_t word_end(std::string_view line, std::size_t at) const {
@@ -82,6 +103,7 @@ class byte_classes {
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};
+    bool cut_locally_ = true;
 };
 
 }  // namespace pralo

@@ -1,5 +1,5 @@
 // A set of bytes that lines are searched for, such as the first bytes of brackets. A set of
-// up to four bytes is searched for sixteen bytes at a time where the processor allows.
+// up to `places` bytes is searched for sixteen bytes at a time where the processor allows.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,8 @@
 
 namespace pralo {
 
-class byte_finder {
+template <std::size_t places>
+class basic_byte_finder {
   public:
     // Adds the first byte of `text`.
     void add(std::string_view text) {
@@ -40,7 +41,7 @@ class byte_finder {
     }
 
 #if defined(__SSE2__)
-    // Whether hits() may be called: four bytes or fewer are compared at once.
+    // Whether hits() may be called: `places` bytes or fewer are compared at once.
     bool in_blocks() const {
         return count_ <= places;
     }
@@ -53,11 +54,13 @@ class byte_finder {
 
   private:
     first_bytes set_;
-    static constexpr std::size_t places = 4;
 #if defined(__SSE2__)
     byte_blocks<places> blocks_{};
 #endif
     std::size_t count_ = 0;  // distinct bytes in the set
 };
+
+// Four places: the bracket and region searches look for a few bytes.
+using byte_finder = basic_byte_finder<4>;
 
 }  // namespace pralo

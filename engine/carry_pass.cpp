@@ -101,8 +101,8 @@ void formatter::read_carried_rest(int origin) {
                 carry.reading.code_end >= at - carry.read_at;
     if (!kept) {
         region_state state;
-        carry.reading = regions_.read(bytes_of(carry.text, at, carry.text.size()), state,
-                                      carry.mask, false, &carry.trace);
+        regions_.read(carry.reading, bytes_of(carry.text, at, carry.text.size()), state, carry.mask,
+                      false, &carry.trace);
         carry.open_after = state.open;
         carry.read_at = at;
         carry.read_kept = true;

@@ -168,6 +168,7 @@ class formatter {
     enum class keyword_step { go_on, line_joined, line_split };
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
+    void located_keyword_pass();
     keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
     void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.
@@ -196,6 +197,8 @@ class formatter {
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
     keyword_filter keywords_;
+    // The keyword pass looks only where a keyword may begin (see located_keyword_pass).
+    const bool keywords_located_;
     first_bytes align_starts_;
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;

@@ -33,6 +33,7 @@ std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::s
     region_reader reader(rules.regions);
     region_state state;
     std::string mask;
+    line_reading reading;
     int previous = -1;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -40,7 +41,8 @@ std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::s
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         bool code = true;
         if (rules.regions.used) {
-            code = reader.read(line, state, mask).start == line_start::code;
+            reader.read(reading, line, state, mask);
+            code = reading.start == line_start::code;
         }
         int width = leading_width(line);
         if (!code || width < 0) {

@@ -31,6 +31,12 @@ void formatter::keyword_pass() {
         tracked_keyword_pass(keyword_text());
         return;
     }
+#if defined(__SSE2__)
+    if (keywords_located_) {
+        located_keyword_pass();
+        return;
+    }
+#endif
     // Every token of a plain scan is processed and needs no finishing. The walk keeps its
     // place in locals and hands a token to the scan only when it is a keyword, so the scan
     // needs no start: only act_on_keyword reads it, and the build of the line starts it anew.
@@ -59,6 +65,53 @@ void formatter::keyword_pass() {
         first_token = false;
     }
 }
+
+#if defined(__SSE2__)
+// Only the bytes where a keyword may begin are looked at, sixteen at a time: where no
+// delimiter is longer than a byte, whether a token begins at a byte is told by the bytes
+// beside it, so the tokens between keywords need no cut.
+void formatter::located_keyword_pass() {
+    const byte_classes& classes = scan_.classes();
+    const keyword_first_bytes& starts = keywords_.first_bytes();
+    std::string_view text = keyword_text();
+    std::size_t first = 0;
+    while (first < text.size() && classes.is_white(text[first])) {
+        ++first;
+    }
+    std::size_t at = 0;      // the first byte of the next block
+    std::size_t passed = 0;  // the end of the last keyword
+    while (at < text.size()) {
+        const std::size_t block = at;
+        at = block + 16;
+        for (unsigned hits = starts.hits(text, block); hits != 0; hits &= hits - 1) {
+            std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(hits));
+            if (start < passed || classes.is_white(text[start]) ||
+                !classes.begins_token(text, start)) {
+                continue;
+            }
+            std::size_t end = classes.end_of_token(text, start);
+            const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
+            if (hit == nullptr) {
+                continue;
+            }
+            scan_.take(text, start, end);
+            keyword_step step = act_on_keyword(*hit, start == first);
+            if (step == keyword_step::line_split) {
+                return;
+            }
+            if (step == keyword_step::line_joined) {
+                // The scan goes on over what followed the keyword, now at the line's start.
+                text = keyword_text();
+                first = std::string_view::npos;
+                at = scan_.position;
+                passed = at;
+                break;
+            }
+            passed = scan_.position;
+        }
+    }
+}
+#endif
 
 // The scan of a line with its comments and quotes in it.
 void formatter::tracked_keyword_pass(std::string_view text) {

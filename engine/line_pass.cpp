@@ -14,6 +14,12 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       scan_(rules),
       held_scan_(rules),
       keywords_(rules),
+#if defined(__SSE2__)
+      keywords_located_(scan_.plain() && scan_.classes().cut_locally() &&
+                        keywords_.first_bytes().in_blocks()),
+#else
+      keywords_located_(false),
+#endif
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),

@@ -46,7 +46,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     int first = whole ? 0 : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = text_part(raw_text, start);
-    work_.reading = regions_.read(text, region_state_, work_mask_);
+    regions_.read(work_.reading, text, region_state_, work_mask_);
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     // Only the lines of a comment that spans lines need to know where they began.
@@ -80,7 +80,7 @@ void formatter::start_region_line(std::string_view raw_text) {
 // the next source line is the one its whole line left.
 void formatter::read_carried_line(int origin) {
     region_state state;
-    work_.reading = regions_.read(work_line, state, work_mask_, false);
+    regions_.read(work_.reading, work_line, state, work_mask_, false);
     work_.open_after = state.open;
     work_.start = line_start::code;
     work_.origin = origin;

@@ -179,32 +179,31 @@ void region_reader::fill_start_blocks() {
     }
 }
 
-line_reading region_reader::read_from(std::string_view line, std::size_t from, region_state& state,
-                                      std::string& mask, bool source_line,
-                                      region_trace* trace) const {
+void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t from,
+                              region_state& state, std::string& mask, bool source_line,
+                              region_trace* trace) const {
     if (trace != nullptr) {
         trace->steps.clear();
         trace->last_mark = region_trace::npos;
         trace->last_switch = region_trace::npos;
     }
     if (source_line && !state.heredocs.empty()) {
-        line_reading reading;
         read_heredoc_body(line, state, mask);
         reading.start = line_start::heredoc;
         reading.ends_in_code = false;
         reading.plain = false;
-        return reading;
+        return;
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
     if (!verbatim && state.open < 0) {
         from = skip_plain_code(line, from);
     }
-    return read_rest(line, from, state, mask, verbatim, trace);
+    read_rest(reading, line, from, state, mask, verbatim, trace);
 }
 
-line_reading region_reader::read_rest(std::string_view line, std::size_t from, region_state& state,
-                                      std::string& mask, bool verbatim, region_trace* trace) const {
-    line_reading reading;
+void region_reader::read_rest(line_reading& reading, std::string_view line, std::size_t from,
+                              region_state& state, std::string& mask, bool verbatim,
+                              region_trace* trace) const {
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
@@ -215,7 +214,7 @@ line_reading region_reader::read_rest(std::string_view line, std::size_t from, r
     state.verbatim = false;
     if (from == line.size() && !verbatim && state.open < 0) {
         reading.code_end = line.size();
-        return reading;
+        return;
     }
     cursor c{line, from, state, mask};
     c.trace = trace;
@@ -234,7 +233,6 @@ line_reading region_reader::read_rest(std::string_view line, std::size_t from, r
     end_line(c, reading);
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
-    return reading;
 }
 
 bool region_reader::starts_verbatim(std::string_view line) const {

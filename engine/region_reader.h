@@ -66,14 +66,17 @@ class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
 
-    // Reads `line` from `state` on, which it leaves as the next line starts. `mask` gets
+    // Reads `line` from `state` on, which it leaves as the next line starts, into `reading`
+    // (filled in place: a returned copy would be loaded whole right after its fields were
+    // stored one by one, which the processor cannot forward). `mask` gets
     // the line with literal and comment bytes replaced, or is emptied when the line is all
     // code. A source line may begin a verbatim
     // line or a heredoc body; a piece cut from a line may not.
     // With `trace`, it also notes where the reading stepped over bytes.
-    line_reading read(std::string_view line, region_state& state, std::string& mask,
-                      bool source_line = true, region_trace* trace = nullptr) const {
+    void read(line_reading& reading, std::string_view line, region_state& state, std::string& mask,
+              bool source_line = true, region_trace* trace = nullptr) const {
         mask.clear();
+        reading = line_reading{};
         std::size_t from = 0;
         // Most lines begin in code, are no verbatim line and hold no byte that may begin a
         // region: they are all code, and are read here without a call.
@@ -81,20 +84,22 @@ class region_reader {
             (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
             from = skip_plain_code(line, 0);
             if (from == line.size()) {
-                line_reading reading;
                 reading.code_end = from;
-                return reading;
+                return;
             }
         }
-        return read_from(line, from, state, mask, source_line, trace);
+        read_from(reading, line, from, state, mask, source_line, trace);
     }
 
   private:
     struct cursor;
-    line_reading read_from(std::string_view line, std::size_t from, region_state& state,
-                           std::string& mask, bool source_line, region_trace* trace) const;
-    line_reading read_rest(std::string_view line, std::size_t from, region_state& state,
-                           std::string& mask, bool verbatim, region_trace* trace) const;
+    // These fill a `reading` that starts out as a fresh one.
+    void read_from(line_reading& reading, std::string_view line, std::size_t from,
+                   region_state& state, std::string& mask, bool source_line,
+                   region_trace* trace) const;
+    void read_rest(line_reading& reading, std::string_view line, std::size_t from,
+                   region_state& state, std::string& mask, bool verbatim,
+                   region_trace* trace) const;
     // A line that begins with a byte no verbatim line begins with is no verbatim line.
     bool may_start_verbatim(std::string_view line) const {
         return line.empty() ? !verbatim_opens_.empty() : verbatim_leads_.contains(line[0]);

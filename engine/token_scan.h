@@ -59,6 +59,7 @@ class token_scan {
         token_ = std::string_view(line.data() + start, end - start);
         position = end;
     }
+    const byte_classes& classes() const { return classes_; }
     // No comment or quote is tracked: the line is a mask with literals and comments gone.
     bool plain() const { return plain_; }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine_fixture.h"
 
 namespace pralo {
 namespace {
 
 using testing::expect_formats;
+using testing::format_text;
+using testing::rules_from;
 
 // Blank and semicolon as delimiters, the given KEYWORDS and BLOCKS bodies.
 std::string keyword_template(const std::string& keywords, const std::string& blocks = "") {
@@ -169,6 +173,37 @@ TEST(keyword_pass, finds_the_block_entry_of_a_keyword_with_and_without_regions) 
         std::string tpl = keyword_template(c.keywords, c.blocks);
         expect_formats(tpl, c.input, c.expected);
         expect_formats(tpl + "REGIONS:\nLINE //\n\n", c.input, c.expected);
+    }
+}
+
+// Where no delimiter is longer than a byte, the pass looks only at the bytes where a keyword
+// may begin. One delimiter more, longer and never met, makes it cut every token in turn: both
+// must act on the same keywords at the same places, splits and joins included.
+TEST(keyword_pass, looking_only_where_keywords_begin_finds_what_cutting_every_token_finds) {
+    const std::string body =
+        "COMMENTS:\n/* */\n\n"
+        "KEYWORDS:\n{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\nx CA\ne:\nc\n\n"
+        "BLOCKS:\n{ 2 } 2\n\n"
+        "REGIONS:\nSTRING \" \" ESCAPE \\\nLINE //\nBLOCK /* */\n";
+    format_rules located = rules_from("DELIMITERS:\n{ } ( ) ; ,\n\n" + body);
+    format_rules walked = rules_from("DELIMITERS:\n{ } ( ) ; , @@\n\n" + body);
+    const std::vector<std::string> pieces = {"{",     "}",     "(",   ")",  ";",
+                                             ",",     " ",     "  ",  "\t", "case",
+                                             "cases", "xcase", "c",   "e:", "else",
+                                             "elsex", "then",  "end", "x",  "\"a{\"",
+                                             "/*}*/", "// {",  "e",   "ca", "abcdefghijklmnop"};
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 400; ++round) {
+        std::string input;
+        for (int line = 0; line < 6; ++line) {
+            std::size_t length = random() % 24;
+            for (std::size_t i = 0; i < length; ++i) {
+                input += pieces[random() % pieces.size()];
+            }
+            input += "\n";
+        }
+        SCOPED_TRACE(input);
+        ASSERT_EQ(format_text(located, input), format_text(walked, input));
     }
 }
 

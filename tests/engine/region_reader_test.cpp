@@ -21,7 +21,8 @@ std::vector<std::string> masks_of(const std::string& regions, const std::vector<
     std::vector<std::string> masks;
     for (const std::string& line : lines) {
         std::string mask;
-        line_reading reading = reader.read(line, state, mask);
+        line_reading reading;
+        reader.read(reading, line, state, mask);
         if (reading.plain) {
             EXPECT_EQ(mask, "") << line;
             mask = line;
