@@ -53,20 +53,20 @@ void formatter::index_held_line() {
 void formatter::insert_alignment_blanks() {
     const std::vector<blank_run>& work_runs = align_.work_runs();
     if (!work_runs.empty()) {
-        insert_blank_runs(work_line, work_runs);
+        insert_blank_runs(work_line(), work_runs);
         if (regions_used_) {
             if (!work_.reading.plain) {
-                insert_blank_runs(work_mask_, work_runs);
+                insert_blank_runs(work_mask(), work_runs);
             }
             work_.reading.code_end += blanks_up_to(work_runs, work_.reading.code_end);
         }
     }
     const std::vector<blank_run>& held_runs = align_.held_runs();
     if (!held_runs.empty()) {
-        insert_blank_runs(held_line, held_runs);
+        insert_blank_runs(held_line(), held_runs);
         if (regions_used_) {
             if (!held_.reading.plain) {
-                insert_blank_runs(held_mask_, held_runs);
+                insert_blank_runs(held_mask(), held_runs);
             }
             held_.reading.code_end += blanks_up_to(held_runs, held_.reading.code_end);
         }

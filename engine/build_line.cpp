@@ -21,10 +21,10 @@ void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    bool token_first = !regions_used_ || work_line.empty();
+    bool token_first = !regions_used_ || work_line().empty();
     // Once no alignment token occurs from the scan's position on, the tokens there need not
     // be looked at.
-    std::size_t last_align = align_.last_occurrence(work_line);
+    std::size_t last_align = align_.last_occurrence(work_line());
     bool aligning = last_align != align_state::none;
     if (aligning) {
         align_.start_line();
@@ -57,13 +57,13 @@ void formatter::build_line() {
     if (last_align != align_state::none) {
         insert_alignment_blanks();
     }
-    if (follows_statements_ && !work_line.empty()) {
+    if (follows_statements_ && !work_line().empty()) {
         follow_statement(prefix_length);
     }
     starts_block_ = false;
-    if (work_line.empty()) {
-        work_line.assign(1, ' ');
-        work_mask_.clear();
+    if (work_line().empty()) {
+        work_line().assign(1, ' ');
+        work_mask().clear();
         work_.reading.plain = true;
         work_.reading.code_end = 0;
     } else if (indent_deferred_) {
@@ -72,7 +72,7 @@ void formatter::build_line() {
         insert_work_blanks(0, prefix_length);
     } else {
         // Nothing reads the mask of a built line then, so it is not kept in step.
-        work_line.insert(0, prefix_length, ' ');
+        work_line().insert(0, prefix_length, ' ');
     }
 }
 

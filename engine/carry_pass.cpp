@@ -80,10 +80,10 @@ bool formatter::take_carried_line() {
         return true;
     }
     if (start < 0) {
-        work_line.clear();
+        work_line().clear();
     } else {
-        work_line.assign(carry.text, at + static_cast<std::size_t>(start),
-                         end - at - static_cast<std::size_t>(start));
+        work_line().assign(carry.text, at + static_cast<std::size_t>(start),
+                           end - at - static_cast<std::size_t>(start));
     }
     if (regions_used_) {
         read_carried_line(origin + (start < 0 ? 0 : start));
@@ -136,9 +136,9 @@ std::string_view formatter::carried_scan_text() const {
 
 void formatter::fill_carried_work() {
     work_carried_ = false;
-    work_line.assign(carry_.text, work_at_);
+    work_line().assign(carry_.text, work_at_);
     if (regions_used_ && !work_.reading.plain) {
-        work_mask_.assign(carry_.mask, work_at_ - carry_.read_at);
+        work_mask().assign(carry_.mask, work_at_ - carry_.read_at);
     }
 }
 
@@ -154,9 +154,9 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
     std::size_t base = work_at_;
     if (work_carried_) {
         work_carried_ = false;
-        work_line.assign(carry.text, base, keep);
+        work_line().assign(carry.text, base, keep);
         if (regions_used_ && !work_.reading.plain) {
-            work_mask_.assign(carry.mask, base - carry.read_at, keep);
+            work_mask().assign(carry.mask, base - carry.read_at, keep);
         }
     } else {
         // The line becomes the carried text, moved rather than copied, and the work line
@@ -165,8 +165,8 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
         if (rest_stays) {
             waiting.assign(carry.text, carry.rest_at);
         }
-        carry.text.swap(work_line);
-        work_line.assign(carry.text, 0, keep);
+        carry.text.swap(work_line());
+        work_line().assign(carry.text, 0, keep);
         carry.forget();
         if (rest_stays) {
             carry.rest_at = carry.text.size();

@@ -65,31 +65,31 @@ void formatter::comment_pass() {
         return;
     }
     if (comment_open) {
-        bool closes = contains(work_line, comment_close_);
-        work_line.insert(0, 1, ' ');
-        work_line.insert(0, comment_token_);
+        bool closes = contains(work_line(), comment_close_);
+        work_line().insert(0, 1, ' ');
+        work_line().insert(0, comment_token_);
         if (closes) {
             comment_open = false;
         } else {
-            work_line.push_back(' ');
-            work_line.append(comment_close_);
+            work_line().push_back(' ');
+            work_line().append(comment_close_);
         }
         return;
     }
     found_comment found{};
-    if (!find_comment(rules_, work_line, found)) {
+    if (!find_comment(rules_, work_line(), found)) {
         return;
     }
     comment_token_ = rules_.comment_list[found.pair];
     comment_close_ = rules_.comment_list[found.pair + 1];
-    read_switch(work_line, found.index + comment_token_.size(), format_on);
-    leading_comment = static_cast<int>(found.index) == first_nonblank(work_line);
-    if (!contains(work_line, comment_close_)) {
+    read_switch(work_line(), found.index + comment_token_.size(), format_on);
+    leading_comment = static_cast<int>(found.index) == first_nonblank(work_line());
+    if (!contains(work_line(), comment_close_)) {
         comment_open = true;
-        work_line.push_back(' ');
-        work_line.append(comment_close_);
+        work_line().push_back(' ');
+        work_line().append(comment_close_);
     }
-    convert_case(work_line, found.index, rules_.comment_case);
+    convert_case(work_line(), found.index, rules_.comment_case);
 }
 
 // The same for a piece of a split line, found in the split line from where the piece begins;
@@ -121,9 +121,9 @@ void formatter::carried_comment_pass() {
     if (carry_.find(comment_close_, work_at_) == std::string::npos) {
         fill_work();
         comment_open = true;
-        work_line.push_back(' ');
-        work_line.append(comment_close_);
-        convert_case(work_line, found.index, rules_.comment_case);
+        work_line().push_back(' ');
+        work_line().append(comment_close_);
+        convert_case(work_line(), found.index, rules_.comment_case);
         return;
     }
     convert_carried_comment(work_at_ + found.index);
@@ -145,16 +145,16 @@ void formatter::convert_carried_comment(std::size_t from) {
 void formatter::format_switch() {
     // A comment left open by a formatted line may end on a copied one; if that went
     // unnoticed, the formatted lines after the copy would be wrapped in comment tokens.
-    if (comment_open && contains(work_line, comment_close_)) {
+    if (comment_open && contains(work_line(), comment_close_)) {
         comment_open = false;
     }
     const auto& comments = rules_.comment_list;
     for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {
-        std::size_t index = work_line.find(comments[i]);
+        std::size_t index = work_line().find(comments[i]);
         if (index == std::string::npos) {
             continue;
         }
-        read_switch(work_line, index + comments[i].size(), format_on);
+        read_switch(work_line(), index + comments[i].size(), format_on);
     }
 }
 

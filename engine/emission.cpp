@@ -1,4 +1,5 @@
 #include <charconv>
+#include <utility>
 
 #include "engine/formatter.h"
 #include "engine/text_part.h"
@@ -13,7 +14,7 @@ void formatter::echo_held_line() {
     echo_text_.assign(digits < 4 ? 4 - digits : 0, ' ');
     echo_text_.append(number, digits);
     echo_text_.append(" : ");
-    echo_text_.append(held_line.empty() ? std::string_view(" ") : std::string_view(held_line));
+    echo_text_.append(held_line().empty() ? std::string_view(" ") : std::string_view(held_line()));
 }
 
 // Writes held_line, which waited one line so that the line after it could still change it,
@@ -31,13 +32,13 @@ void formatter::emit_held_line(emission which) {
         place_region_comment();
         shift_comment_interior();
     } else if (rules_.comment_column != -1) {
-        place_comment(held_line, rules_);
+        place_comment(held_line(), rules_);
     }
     if (shown) {
         console_.echo(echo_text_);
     }
     // Without a header the empty line of the start is left out, unless a join gave it text.
-    if (write_held_line_ || !held_line.empty()) {
+    if (write_held_line_ || !held_line().empty()) {
         write_held_line();
     }
     write_held_line_ = true;
@@ -47,14 +48,14 @@ void formatter::emit_held_line(emission which) {
             held_leaves_bracket_ = work_leaves_bracket_;
             work_leaves_bracket_ = false;
         }
-        held_line.swap(work_line);
+        std::swap(held_slot_, work_slot_);
         held_indent_ = work_indent_;
         work_indent_ = 0;
         if (regions_used_) {
             // A plain line has no mask, and nothing reads a plain line's mask, so only a
             // masked one is handed over; the next line's reading sets the work facts anew.
             if (!work_.reading.plain) {
-                held_mask_.swap(work_mask_);
+                std::swap(held_mask_slot_, work_mask_slot_);
             }
             held_ = work_;
         }
@@ -72,7 +73,7 @@ void formatter::emit_held_line(emission which) {
 }
 
 void formatter::write_held_line() {
-    std::string_view line = held_line;
+    std::string_view line = held_line();
     if (trim_ends_ && !held_end_kept_) {
         std::size_t end = line.find_last_not_of(' ');
         line = text_part(line, 0, end == std::string_view::npos ? 0 : end + 1);

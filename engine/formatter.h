@@ -1,6 +1,7 @@
 // The formatter state of one run and the passes that every line goes through.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,9 @@ class formatter {
     formatter(const format_rules& rules, line_writer& out, run_console& console,
               std::int16_t start_indent, first_emission first = first_emission::written,
               formatted_ends ends = formatted_ends::as_built);
+    // The line slots point into the formatter.
+    formatter(const formatter&) = delete;
+    formatter& operator=(const formatter&) = delete;
 
     // Moves the next carried line into work_line, from its first non-blank character on;
     // false when both carry slots are empty.
@@ -66,8 +70,12 @@ class formatter {
     enum class emission { next, last };
     void emit_held_line(emission which = emission::next);
 
-    std::string held_line;
-    std::string work_line;
+    // The line written next, and the line being formatted; the two change places at each
+    // line, which moves two pointers.
+    std::string& held_line() { return *held_slot_; }
+    const std::string& held_line() const { return *held_slot_; }
+    std::string& work_line() { return *work_slot_; }
+    const std::string& work_line() const { return *work_slot_; }
 
     std::int16_t current_indent = 0;
     std::int16_t pending_indent = 0;
@@ -87,16 +95,16 @@ class formatter {
     // is not walked over.
     std::string_view scan_text() const {
         if (!regions_used_) {
-            return work_line;
+            return work_line();
         }
-        const std::string& text = work_.reading.plain ? work_line : work_mask_;
+        const std::string& text = work_.reading.plain ? work_line() : work_mask();
         return text_part(text, 0, work_.reading.code_end);
     }
     std::string_view held_scan_text() const {
         if (!regions_used_) {
-            return held_line;
+            return held_line();
         }
-        const std::string& text = held_.reading.plain ? held_line : held_mask_;
+        const std::string& text = held_.reading.plain ? held_line() : held_mask();
         return text_part(text, 0, held_.reading.code_end);
     }
     void start_region_line(std::string_view raw_text);
@@ -107,7 +115,7 @@ class formatter {
         if (work_carried_) [[unlikely]] {
             return {carry_.text.data() + work_at_, carry_.text.size() - work_at_};
         }
-        return work_line;
+        return work_line();
     }
     // What the keyword pass scans: scan_text(), or the same of the carried piece.
     std::string_view keyword_text() const {
@@ -184,13 +192,24 @@ class formatter {
     // columns.
     void insert_held_indent() {
         if (held_indent_ != 0) {
-            held_line.insert(0, held_indent_, ' ');
+            held_line().insert(0, held_indent_, ' ');
             held_indent_ = 0;
         }
     }
     // Keeps a line that joins the run of lines being aligned; false when it joins none.
     bool group_line(std::string_view line);
 
+    std::array<std::string, 2> line_slots_;
+    std::string* held_slot_ = &line_slots_[0];
+    std::string* work_slot_ = &line_slots_[1];
+    // The masks of the two lines, which change places as the lines do.
+    std::string& held_mask() { return *held_mask_slot_; }
+    const std::string& held_mask() const { return *held_mask_slot_; }
+    std::string& work_mask() { return *work_mask_slot_; }
+    const std::string& work_mask() const { return *work_mask_slot_; }
+    std::array<std::string, 2> mask_slots_;
+    std::string* held_mask_slot_ = &mask_slots_[0];
+    std::string* work_mask_slot_ = &mask_slots_[1];
     const format_rules& rules_;
     line_writer& out_;
     run_console& console_;
@@ -215,8 +234,6 @@ class formatter {
     std::size_t held_indent_ = 0;
     region_reader regions_;
     region_state region_state_;
-    std::string work_mask_;
-    std::string held_mask_;
     line_facts work_;
     line_facts held_;
     // How far the lines inside a block comment move: as far as the comment's first line.

@@ -193,14 +193,14 @@ bool formatter::begins_work_text() const {
 
 void formatter::join_to_held_line() {
     held_end_kept_ = false;
-    held_line.push_back(' ');
-    held_line.append(scan_.token());
+    held_line().push_back(' ');
+    held_line().append(scan_.token());
     if (regions_used_) {
         if (!held_.reading.plain) {
-            held_mask_.push_back(' ');
-            held_mask_.append(scan_.token());
+            held_mask().push_back(' ');
+            held_mask().append(scan_.token());
         }
-        held_.reading.code_end = held_line.size();
+        held_.reading.code_end = held_line().size();
     }
     std::size_t end = scan_.position;
     std::string_view line = work_text();

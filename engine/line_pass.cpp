@@ -54,9 +54,9 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
     if (regions_used_) {
         start_region_line(raw_text);
     } else if (formatted_mode()) {
-        trim_line(raw_text, work_line);
+        trim_line(raw_text, work_line());
     } else {
-        assign_outside(work_line, raw_text);
+        assign_outside(work_line(), raw_text);
     }
 }
 

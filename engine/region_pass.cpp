@@ -46,7 +46,7 @@ void formatter::start_region_line(std::string_view raw_text) {
     int first = whole ? 0 : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = text_part(raw_text, start);
-    regions_.read(work_.reading, text, region_state_, work_mask_);
+    regions_.read(work_.reading, text, region_state_, work_mask());
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     // Only the lines of a comment that spans lines need to know where they began.
@@ -55,9 +55,9 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {
-        assign_outside(work_line, raw_text);
+        assign_outside(work_line(), raw_text);
         if (!work_.reading.plain) {
-            work_mask_.insert(0, raw_text.substr(0, start));
+            work_mask().insert(0, raw_text.substr(0, start));
         }
         work_.reading.code_end += start;
         work_.origin = 0;
@@ -69,9 +69,9 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    assign_with_room(work_line, text_part(text, 0, end));
+    assign_with_room(work_line(), text_part(text, 0, end));
     if (!work_.reading.plain) {
-        work_mask_.resize(end);
+        work_mask().resize(end);
     }
     work_.reading.code_end = std::min(work_.reading.code_end, end);
 }
@@ -80,7 +80,7 @@ void formatter::start_region_line(std::string_view raw_text) {
 // the next source line is the one its whole line left.
 void formatter::read_carried_line(int origin) {
     region_state state;
-    regions_.read(work_.reading, work_line, state, work_mask_, false);
+    regions_.read(work_.reading, work_line(), state, work_mask(), false);
     work_.open_after = state.open;
     work_.start = line_start::code;
     work_.origin = origin;
@@ -113,7 +113,7 @@ void formatter::region_comment_pass() {
         if (work_carried_) {
             convert_carried_case();
         } else {
-            convert_case(work_line, work_mask_, rules_.comment_case);
+            convert_case(work_line(), work_mask(), rules_.comment_case);
         }
     }
 }
@@ -131,10 +131,10 @@ bool formatter::may_join() const {
 }
 
 void formatter::resize_work(std::size_t size) {
-    work_line.resize(size);
+    work_line().resize(size);
     if (regions_used_) {
         if (!work_.reading.plain) {
-            work_mask_.resize(size);
+            work_mask().resize(size);
         }
         work_.reading.code_end = std::min(work_.reading.code_end, size);
         // The cut falls on a token of code, so what is left ends in code.
@@ -148,11 +148,11 @@ void formatter::erase_work_front(std::size_t count) {
     if (work_carried_) {
         work_at_ += count;
     } else {
-        work_line.erase(0, count);
+        work_line().erase(0, count);
     }
     if (regions_used_) {
         if (!work_.reading.plain && !work_carried_) {
-            work_mask_.erase(0, count);
+            work_mask().erase(0, count);
         }
         work_.reading.code_end -= std::min(work_.reading.code_end, count);
         work_.origin += static_cast<int>(count);
@@ -160,10 +160,10 @@ void formatter::erase_work_front(std::size_t count) {
 }
 
 void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
-    work_line.insert(at, count, ' ');
+    work_line().insert(at, count, ' ');
     if (regions_used_) {
         if (!work_.reading.plain) {
-            work_mask_.insert(at, count, ' ');
+            work_mask().insert(at, count, ' ');
         }
         if (at <= work_.reading.code_end) {
             work_.reading.code_end += count;
@@ -179,9 +179,9 @@ void formatter::place_region_comment() {
         held_.reading.opens_comment || held_.reading.plain) {
         return;
     }
-    std::size_t at = held_mask_.find(comment_byte);
-    if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line)) {
-        place_comment_at(held_line, at, rules_);
+    std::size_t at = held_mask().find(comment_byte);
+    if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line())) {
+        place_comment_at(held_line(), at, rules_);
     }
 }
 
@@ -190,22 +190,22 @@ void formatter::shift_comment_interior() {
         int lead = held_.origin + interior_shift_;
         if (!interior_middle_.empty()) {
             // Lines of text stand at least under the text of the comment's first line.
-            bool middle = std::string_view(held_line).starts_with(interior_middle_);
+            bool middle = std::string_view(held_line()).starts_with(interior_middle_);
             lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
         }
         auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
-        if (held_line.empty()) {
-            held_line.assign(1, ' ');
+        if (held_line().empty()) {
+            held_line().assign(1, ' ');
         } else if (indent_deferred_) {
             held_indent_ = blanks;
         } else {
-            held_line.insert(0, blanks, ' ');
+            held_line().insert(0, blanks, ' ');
         }
     }
     // A line inside the comment that opens another keeps the shift: its own may be clamped.
     if (held_.reading.opens_comment && held_.start != line_start::comment) {
         bool moved = held_.start == line_start::code;
-        interior_shift_ = moved ? leading_blanks(held_line) - held_.origin : 0;
+        interior_shift_ = moved ? leading_blanks(held_line()) - held_.origin : 0;
         note_comment_open();
     }
 }
@@ -218,18 +218,18 @@ void formatter::note_comment_open() {
         return;
     }
     interior_middle_ = rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].middle;
-    std::size_t end = held_mask_.find_last_of(comment_byte);
+    std::size_t end = held_mask().find_last_of(comment_byte);
     if (end == std::string::npos) {
         interior_middle_ = {};
         return;
     }
-    std::size_t before = held_mask_.find_last_not_of(comment_byte, end);
+    std::size_t before = held_mask().find_last_not_of(comment_byte, end);
     std::size_t start = before == std::string::npos ? 0 : before + 1;
-    auto gained = static_cast<int>(held_line.size()) - static_cast<int>(held_mask_.size());
+    auto gained = static_cast<int>(held_line().size()) - static_cast<int>(held_mask().size());
     interior_open_column_ = static_cast<int>(start) + gained;
     std::size_t open_size =
         rules_.regions.regions[static_cast<std::size_t>(held_.open_after)].open.size();
-    std::size_t text = held_line.find_first_not_of(
+    std::size_t text = held_line().find_first_not_of(
         ' ', static_cast<std::size_t>(interior_open_column_) + open_size);
     interior_text_column_ = text == std::string::npos ? -1 : static_cast<int>(text);
 }

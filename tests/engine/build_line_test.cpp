@@ -23,9 +23,9 @@ TEST(build_line, indents_by_outdent_continuation_margin_and_base) {
     b.lines.continuation_depth = 1;
     b.lines.outdent_flag = true;
     EXPECT_EQ(b.lines.line_indentation(), 10);
-    b.lines.work_line = "x;";
+    b.lines.work_line() = "x;";
     b.lines.build_line();
-    EXPECT_EQ(b.lines.work_line, std::string(10, ' ') + "x;");
+    EXPECT_EQ(b.lines.work_line(), std::string(10, ' ') + "x;");
     EXPECT_FALSE(b.lines.outdent_flag);
 }
 
@@ -33,9 +33,9 @@ TEST(build_line, computes_the_indentation_in_sixteen_bits) {
     line_builder b("DELIMITERS:\n;\n\nGENERAL:\nAI 20000\n");
     b.lines.continuation_depth = 2;
     EXPECT_EQ(b.lines.line_indentation(), static_cast<std::int16_t>(40000));
-    b.lines.work_line = "x";
+    b.lines.work_line() = "x";
     b.lines.build_line();
-    EXPECT_EQ(b.lines.work_line, "x");
+    EXPECT_EQ(b.lines.work_line(), "x");
 }
 
 TEST(build_line, writes_no_blanks_for_a_negative_indentation) {
