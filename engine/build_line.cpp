@@ -21,10 +21,11 @@ void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    bool token_first = !regions_used_ || work_line().empty();
+    const bool empty = !work_direct_ && work_line().empty();
+    bool token_first = !regions_used_ || empty;
     // Once no alignment token occurs from the scan's position on, the tokens there need not
     // be looked at.
-    std::size_t last_align = align_.last_occurrence(work_line());
+    std::size_t last_align = align_.last_occurrence(work_text());
     bool aligning = last_align != align_state::none;
     if (aligning) {
         align_.start_line();
@@ -57,11 +58,11 @@ void formatter::build_line() {
     if (last_align != align_state::none) {
         insert_alignment_blanks();
     }
-    if (follows_statements_ && !work_line().empty()) {
+    if (follows_statements_ && !empty) {
         follow_statement(prefix_length);
     }
     starts_block_ = false;
-    if (work_line().empty()) {
+    if (empty) {
         work_line().assign(1, ' ');
         work_mask().clear();
         work_.reading.plain = true;

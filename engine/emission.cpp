@@ -60,6 +60,9 @@ void formatter::emit_held_line(emission which) {
             held_ = work_;
         }
         held_end_kept_ = work_end_kept_;
+        if (work_direct_) {
+            write_direct_line();
+        }
     }
     if (follows_statements_) {
         continuation_depth = next_continuation();
@@ -70,6 +73,15 @@ void formatter::emit_held_line(emission which) {
     continuation_flag = false;
     current_indent = static_cast<std::int16_t>(current_indent + pending_indent);
     pending_indent = 0;
+}
+
+// The line that just became the held one is final: written now, while its text still stands
+// where it was read, and left out at the next emission.
+void formatter::write_direct_line() {
+    out_.write_indented_line(held_indent_, work_view_);
+    held_line().clear();
+    write_held_line_ = false;
+    work_direct_ = false;
 }
 
 void formatter::write_held_line() {

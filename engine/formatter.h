@@ -97,6 +97,9 @@ class formatter {
         if (!regions_used_) {
             return work_line();
         }
+        if (work_direct_) {
+            return work_view_;
+        }
         const std::string& text = work_.reading.plain ? work_line() : work_mask();
         return text_part(text, 0, work_.reading.code_end);
     }
@@ -114,6 +117,9 @@ class formatter {
     std::string_view work_text() const {
         if (work_carried_) [[unlikely]] {
             return {carry_.text.data() + work_at_, carry_.text.size() - work_at_};
+        }
+        if (work_direct_) {
+            return work_view_;
         }
         return work_line();
     }
@@ -188,6 +194,7 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    void write_direct_line();
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
     void insert_held_indent() {
@@ -230,6 +237,12 @@ class formatter {
     // echo), its indentation is kept as a count beside it and written straight out, so the
     // line is not moved to put the blanks in front.
     const bool indent_deferred_;
+    // When, besides, no keyword splits or joins lines and no progress is shown, a line of
+    // code alone is final once built: it is formatted where the source was read into and
+    // written at once, not copied to wait for the line after it (see start_region_line).
+    const bool lines_direct_;
+    bool work_direct_ = false;
+    std::string_view work_view_;
     std::size_t work_indent_ = 0;
     std::size_t held_indent_ = 0;
     region_reader regions_;

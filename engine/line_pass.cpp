@@ -5,6 +5,22 @@
 
 namespace pralo {
 
+namespace {
+
+bool may_break_lines(const format_rules& rules) {
+    constexpr std::uint16_t breaks = action_cr | action_ca | action_cb;
+    for (const auto& bucket : rules.keyword_table) {
+        for (const keyword_entry& entry : bucket) {
+            if (((entry.actions | entry.first_actions) & breaks) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 formatter::formatter(const format_rules& rules, line_writer& out, run_console& console,
                      std::int16_t start_indent, first_emission first, formatted_ends ends)
     : current_indent(start_indent),
@@ -25,6 +41,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
                       !rules.style.group_align.empty()),
       indent_deferred_(rules.align_list.empty() && rules.comment_column == -1 &&
                        rules.style.group_align.empty() && !console.wants_echo()),
+      lines_direct_(indent_deferred_ && regions_used_ && !console.wants_progress() &&
+                    !may_break_lines(rules)),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),

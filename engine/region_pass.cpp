@@ -69,6 +69,14 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
+    // A line of code alone is formatted where it was read, and written before the next is.
+    work_direct_ = lines_direct_ && work_.reading.plain && end != 0 &&
+                   work_.start == line_start::code && !work_.reading.opens_comment;
+    if (work_direct_) {
+        work_view_ = text_part(text, 0, end);
+        work_.reading.code_end = end;
+        return;
+    }
     assign_with_room(work_line(), text_part(text, 0, end));
     if (!work_.reading.plain) {
         work_mask().resize(end);
