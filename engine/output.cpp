@@ -21,10 +21,10 @@ void line_writer::write_piece(std::string_view text) {
     if (failed_) {
         return;
     }
-    if (used_ + text.size() > room && !flush()) {
+    if (used_ + text.size() > room_ && !flush()) {
         return;
     }
-    if (text.size() > room) {
+    if (text.size() > room_) {
         if (!sink_.write(text)) {
             failed_ = true;
         }

@@ -16,6 +16,9 @@ class output_sink {
     virtual bool write(std::string_view bytes) = 0;
     // The system's reason for a failed write, 0 when there is none to give.
     virtual int error() const { return 0; }
+    // How much a writer in front of the sink collects before each write.
+    virtual std::size_t piece_size() const { return default_piece_size; }
+    static constexpr std::size_t default_piece_size = std::size_t{1} << 16;
 };
 
 class string_sink : public output_sink {
@@ -34,7 +37,10 @@ enum class line_end { lf, crlf };
 class line_writer {
   public:
     explicit line_writer(output_sink& sink)
-        : sink_(sink), buffer_(std::make_unique<char[]>(room)) {}
+        : sink_(sink),
+          capacity_(sink.piece_size()),
+          room_(2 * capacity_ + 2),
+          buffer_(std::make_unique<char[]>(room_)) {}
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
     // Here, so that the per-line path of every caller inlines it.
@@ -44,7 +50,7 @@ class line_writer {
         if (failed_) {
             return;
         }
-        if (blanks + line.size() >= capacity) {
+        if (blanks + line.size() >= capacity_) {
             write_long_line(blanks, line);
             return;
         }
@@ -71,21 +77,21 @@ class line_writer {
     bool failed() const { return failed_; }
 
   private:
-    static constexpr std::size_t capacity = 1 << 16;
-    // What the buffer holds at most: below capacity, and then one piece below capacity with
-    // its line end.
-    static constexpr std::size_t room = 2 * capacity + 2;
     // Straight to the sink, so that a long line is not copied into the buffer.
     void write_long_line(std::size_t blanks, std::string_view line);
     // Text without a line end; it may be of any length.
     void write_piece(std::string_view text);
     void flush_when_full() {
-        if (used_ >= capacity) {
+        if (used_ >= capacity_) {
             flush();
         }
     }
 
     output_sink& sink_;
+    const std::size_t capacity_;
+    // What the buffer holds at most: below capacity, and then one piece below capacity with
+    // its line end.
+    const std::size_t room_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool crlf_ = false;

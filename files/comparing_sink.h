@@ -15,6 +15,7 @@ class comparing_sink : public output_sink {
 
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
+    std::size_t piece_size() const override { return out_.piece_size(); }
     // True when the bytes written so far are the whole old text, no more and no less.
     bool same_as_old();
 

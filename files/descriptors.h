@@ -40,6 +40,8 @@ class descriptor_sink : public output_sink {
     bool write(std::string_view bytes) override;
     // The system's reason for the first failed write, 0 when none failed.
     int error() const override { return error_; }
+    // Each write is a call to the system, which costs less for each byte in larger pieces.
+    std::size_t piece_size() const override { return std::size_t{1} << 18; }
     int descriptor() const { return descriptor_; }
 
   private:
