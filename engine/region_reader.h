@@ -100,9 +100,10 @@ class region_reader {
     void read_rest(line_reading& reading, std::string_view line, std::size_t from,
                    region_state& state, std::string& mask, bool verbatim,
                    region_trace* trace) const;
-    // A line that begins with a byte no verbatim line begins with is no verbatim line.
+    // A line that begins with a byte no verbatim line begins with is no verbatim line, and
+    // neither is an empty line.
     bool may_start_verbatim(std::string_view line) const {
-        return line.empty() ? !verbatim_opens_.empty() : verbatim_leads_.contains(line[0]);
+        return !line.empty() && verbatim_leads_.contains(line[0]);
     }
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
