@@ -97,10 +97,9 @@ class formatter {
         if (!regions_used_) {
             return work_line();
         }
-        if (work_direct_) {
-            return work_view_;
-        }
-        const std::string& text = work_.reading.plain ? work_line() : work_mask();
+        std::string_view text = !work_.reading.plain ? std::string_view(work_mask())
+                                : work_direct_       ? work_view_
+                                                     : std::string_view(work_line());
         return text_part(text, 0, work_.reading.code_end);
     }
     std::string_view held_scan_text() const {
@@ -237,9 +236,10 @@ class formatter {
     // echo), its indentation is kept as a count beside it and written straight out, so the
     // line is not moved to put the blanks in front.
     const bool indent_deferred_;
-    // When, besides, no keyword splits or joins lines and no progress is shown, a line of
-    // code alone is final once built: it is formatted where the source was read into and
-    // written at once, not copied to wait for the line after it (see start_region_line).
+    // When, besides, no keyword splits or joins lines, no comment changes case and no
+    // progress is shown, a line of code is final once built: it is formatted where the source
+    // was read into and written at once, not copied to wait for the line after it (see
+    // start_region_line).
     const bool lines_direct_;
     bool work_direct_ = false;
     std::string_view work_view_;

@@ -41,8 +41,8 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
                       !rules.style.group_align.empty()),
       indent_deferred_(rules.align_list.empty() && rules.comment_column == -1 &&
                        rules.style.group_align.empty() && !console.wants_echo()),
-      lines_direct_(indent_deferred_ && regions_used_ && !console.wants_progress() &&
-                    !may_break_lines(rules)),
+      lines_direct_(indent_deferred_ && regions_used_ && rules.comment_case == 0 &&
+                    !console.wants_progress() && !may_break_lines(rules)),
       regions_(rules.regions),
       follows_statements_(rules.style.follows_lines()),
       statement_ends_(rules.style.statement_ends),

@@ -69,19 +69,19 @@ void formatter::start_region_line(std::string_view raw_text) {
            is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
-    // A line of code alone is formatted where it was read, and written before the next is.
-    work_direct_ = lines_direct_ && work_.reading.plain && end != 0 &&
-                   work_.start == line_start::code && !work_.reading.opens_comment;
-    if (work_direct_) {
-        work_view_ = text_part(text, 0, end);
-        work_.reading.code_end = end;
-        return;
-    }
-    assign_with_room(work_line(), text_part(text, 0, end));
     if (!work_.reading.plain) {
         work_mask().resize(end);
     }
     work_.reading.code_end = std::min(work_.reading.code_end, end);
+    // A line of code that opens no comment is formatted where it was read, and written
+    // before the next is read.
+    work_direct_ = lines_direct_ && end != 0 && work_.start == line_start::code &&
+                   !work_.reading.opens_comment;
+    if (work_direct_) {
+        work_view_ = text_part(text, 0, end);
+        return;
+    }
+    assign_with_room(work_line(), text_part(text, 0, end));
 }
 
 // A piece cut from a line begins in code, so it is read again from code on; the state for
