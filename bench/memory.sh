@@ -63,6 +63,13 @@ for megabytes in 16 64; do
         > "$work/line.c"
     line_row "one line of $megabytes MB" "${format[@]}"
 done
+# With literals and comments the line has its mask beside it.
+awk -v n=$(( 16000000 / 18 )) 'BEGIN { for (i = 0; i < n; i++) printf "a = \"x\"; /* c */ "; print "" }' \
+    > "$work/line.c"
+line_row "one line of 16 MB, literals" "${format[@]}"
+if [ -n "$peer" ]; then
+    line_row "  the same, $peer" "$peer/pralofmt" "${format[@]:1}"
+fi
 # A line that keywords cut a million times keeps one copy of itself for its pieces.
 split_template="$work/split.tpl"
 printf 'DELIMITERS:\n; ( )\n\nCOMMENTS:\n/* */\n\nKEYWORDS:\nelse CA\n\nREGIONS:\nSTRING " " ESCAPE \\\n' \
