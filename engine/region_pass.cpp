@@ -55,12 +55,18 @@ void formatter::start_region_line(std::string_view raw_text) {
     bool copied = work_.start == line_start::verbatim || work_.start == line_start::literal ||
                   work_.start == line_start::heredoc;
     if (copied) {
-        assign_outside(work_line(), raw_text);
         if (!work_.reading.plain) {
             work_mask().insert(0, raw_text.substr(0, start));
         }
         work_.reading.code_end += start;
         work_.origin = 0;
+        // Copied as written, it is final too, unless it opens a comment.
+        work_direct_ = lines_direct_ && !work_.reading.opens_comment;
+        if (work_direct_) {
+            work_view_ = raw_text;
+            return;
+        }
+        assign_outside(work_line(), raw_text);
         return;
     }
     std::size_t end = text.size();
