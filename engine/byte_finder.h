@@ -28,6 +28,7 @@ class basic_byte_finder {
         }
 #endif
         ++count_;
+        compares_ = count_ <= 2 ? 2 : count_ <= 4 ? 4 : places;
     }
     bool empty() const {
         return count_ == 0;
@@ -35,8 +36,30 @@ class basic_byte_finder {
     bool contains(char c) const {
         return set_.contains(c);
     }
-    // Where the first byte of the set stands in `text` from `from` on, or text.size().
+    // Where the first byte of the set stands in `text` from `from` on, or text.size(),
+    // looked for eight bytes at a time.
     std::size_t find_in(std::string_view text, std::size_t from) const {
+        return set_.find_in(text, from);
+    }
+    // The same sixteen bytes at a time where the processor allows, with as few compares as
+    // hold the set: two, four or `places`.
+    std::size_t find(std::string_view text, std::size_t from) const {
+#if defined(__SSE2__)
+        auto wanted = [this](char c) { return set_.contains(c); };
+        if (count_ != 0 && count_ <= places) {
+            if constexpr (places > 2) {
+                if (compares_ == 2) {
+                    return find_in_blocks(text, from, first_blocks<2>(), wanted);
+                }
+            }
+            if constexpr (places > 4) {
+                if (compares_ == 4) {
+                    return find_in_blocks(text, from, first_blocks<4>(), wanted);
+                }
+            }
+            return find_in_blocks(text, from, blocks_, wanted);
+        }
+#endif
         return set_.find_in(text, from);
     }
 
@@ -53,14 +76,27 @@ class basic_byte_finder {
 #endif
 
   private:
+#if defined(__SSE2__)
+    // The first `count` places, which hold the whole set when it has no more bytes.
+    template <std::size_t count>
+    byte_blocks<count> first_blocks() const {
+        byte_blocks<count> blocks;
+        for (std::size_t i = 0; i < count; ++i) {
+            blocks.wanted[i] = blocks_.wanted[i];
+        }
+        return blocks;
+    }
+#endif
+
     first_bytes set_;
 #if defined(__SSE2__)
     byte_blocks<places> blocks_{};
 #endif
     std::size_t count_ = 0;  // distinct bytes in the set
+    std::size_t compares_ = 0;
 };
 
-// Four places: the bracket and region searches look for a few bytes.
+// Four places: the bracket search looks for a few bytes.
 using byte_finder = basic_byte_finder<4>;
 
 }  // namespace pralo

@@ -1,11 +1,6 @@
 #include "engine/region_reader.h"
 
 #include <algorithm>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/byte_blocks.h"
 #include "rules/scan.h"
@@ -133,7 +128,6 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
     list_openers();
-    fill_start_blocks();
 }
 
 void region_reader::list_openers() {
@@ -153,30 +147,6 @@ void region_reader::list_openers() {
         openers_.insert(openers_.end(), found.begin(), found.end());
     }
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
-}
-
-void region_reader::fill_start_blocks() {
-    std::vector<char> starts;
-    for (int byte = 0; byte < 256; ++byte) {
-        if (open_starts_.contains(static_cast<char>(byte))) {
-            starts.push_back(static_cast<char>(byte));
-        }
-    }
-    word_search_ = !starts.empty() && starts.size() <= start_words_.size();
-    for (std::size_t i = 0; word_search_ && i < start_words_.size(); ++i) {
-        char byte = i < starts.size() ? starts[i] : starts[0];
-        start_words_[i] = 0x0101010101010101ull * static_cast<unsigned char>(byte);
-    }
-    for (std::size_t compares : {std::size_t{2}, std::size_t{4}, std::size_t{8}}) {
-        if (!starts.empty() && starts.size() <= compares) {
-            start_compares_ = compares;
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < start_compares_; ++i) {
-        char byte = i < starts.size() ? starts[i] : starts[0];
-        std::memset(start_blocks_.data() + 16 * i, byte, 16);
-    }
 }
 
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t from,
@@ -284,28 +254,6 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
         return openers_[k];
     }
     return -1;
-}
-
-std::size_t region_reader::skip_plain_code_bytes(std::string_view line, std::size_t at) const {
-    const char* bytes = line.data();
-    std::size_t size = line.size();
-    if (word_search_) {
-        // A word holds a wanted byte exactly when one of its xors has a zero byte.
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        for (; at + 8 <= size; at += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + at, 8);
-            auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
-            std::uint64_t found =
-                zero_byte(word ^ start_words_[0]) | zero_byte(word ^ start_words_[1]) |
-                zero_byte(word ^ start_words_[2]) | zero_byte(word ^ start_words_[3]);
-            if (found != 0) {
-                break;
-            }
-        }
-    }
-    return open_starts_.find_in(line, at);
 }
 
 void region_reader::read_code(cursor& c) const {

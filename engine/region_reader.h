@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/byte_blocks.h"
+#include "engine/byte_finder.h"
 #include "engine/first_bytes.h"
 #include "rules/region_rules.h"
 
@@ -110,28 +110,8 @@ class region_reader {
     int opening_at(std::string_view line, std::size_t at) const;
     // The first byte from `at` on that may begin a region, or the end of the line.
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
-#if defined(__SSE2__)
-        const auto* blocks = reinterpret_cast<const __m128i*>(start_blocks_.data());
-        auto wanted = [this](char c) { return open_starts_.contains(c); };
-        auto block = [blocks](std::size_t i) { return _mm_load_si128(blocks + i); };
-        switch (start_compares_) {
-            case 2:
-                return find_in_blocks(line, at, byte_blocks<2>{{block(0), block(1)}}, wanted);
-            case 4:
-                return find_in_blocks(
-                    line, at, byte_blocks<4>{{block(0), block(1), block(2), block(3)}}, wanted);
-            case 8:
-                return find_in_blocks(line, at,
-                                      byte_blocks<8>{{block(0), block(1), block(2), block(3),
-                                                      block(4), block(5), block(6), block(7)}},
-                                      wanted);
-            default:
-                break;
-        }
-#endif
-        return skip_plain_code_bytes(line, at);
+        return open_starts_.find(line, at);
     }
-    std::size_t skip_plain_code_bytes(std::string_view line, std::size_t at) const;
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
@@ -139,10 +119,10 @@ class region_reader {
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
-    void fill_start_blocks();
 
     const region_rules& rules_;
-    first_bytes open_starts_;
+    // The bytes that may begin a region: the first bytes of open tokens and the escape.
+    basic_byte_finder<8> open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     first_bytes verbatim_starts_;
     // The bytes a line that may be verbatim begins with: white space and the first bytes of
@@ -153,15 +133,6 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
-    // The bytes of open_starts_, each repeated over a word, when they are few enough to be
-    // looked for eight bytes at a time; a short list repeats its first entry.
-    std::array<std::uint64_t, 4> start_words_{};
-    // The bytes of open_starts_, each over sixteen, for the scan sixteen bytes at a time: 2,
-    // 4 or 8 of them are compared, a short list repeating its first byte; 0 when there are
-    // too many.
-    alignas(16) std::array<char, 128> start_blocks_{};
-    std::size_t start_compares_ = 0;
-    bool word_search_ = false;
 };
 
 }  // namespace pralo

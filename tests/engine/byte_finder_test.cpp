@@ -26,23 +26,31 @@ std::vector<std::string> texts_of(std::string_view alphabet) {
     return texts;
 }
 
-TEST(byte_finder, finds_each_byte_of_the_set_as_the_scalar_search_does) {
-    // Sets of one to four bytes are searched in blocks, five and more byte by byte; a byte
-    // above 127 and a repeated first byte count once.
+// Sets of one to nine bytes: up to `places` are searched in blocks with two, four or
+// `places` compares, more byte by byte; a byte above 127 and a repeated first byte count once.
+template <std::size_t places>
+void expect_scalar_results() {
     const std::vector<std::vector<std::string>> sets = {
-        {"("},           {"(", "(*"},          {"(", ")"},
-        {"(", ")", "["}, {"(", ")", "[", "]"}, {"(", ")", "[", "]", "{"},
+        {"("},
+        {"(", "(*"},
+        {"(", ")"},
+        {"(", ")", "["},
+        {"(", ")", "[", "]"},
+        {"(", ")", "[", "]", "{"},
+        {"(", ")", "[", "]", "{", "x", " ", "\xe9"},
+        {"(", ")", "[", "]", "{", "x", " ", "\xe9", std::string(1, '\0')},
         {"\xe9", "x"}};
     for (const auto& set : sets) {
-        byte_finder finder;
+        SCOPED_TRACE(set.size());
+        basic_byte_finder<places> finder;
         first_bytes scalar;
         for (const std::string& text : set) {
             finder.add(text);
             scalar.add(text);
         }
-        for (const std::string& text : texts_of("()[]{x \xe9")) {
+        for (const std::string& text : texts_of(std::string("()[]{x \xe9\0", 9))) {
             for (std::size_t from = 0; from <= text.size(); ++from) {
-                ASSERT_EQ(finder.find_in(text, from), scalar.find_in(text, from)) << text;
+                ASSERT_EQ(finder.find(text, from), scalar.find_in(text, from)) << text;
             }
 #if defined(__SSE2__)
             if (!finder.in_blocks()) {
@@ -60,11 +68,19 @@ TEST(byte_finder, finds_each_byte_of_the_set_as_the_scalar_search_does) {
     }
 }
 
+TEST(byte_finder, finds_each_byte_of_the_set_as_the_scalar_search_does) {
+    expect_scalar_results<4>();
+    expect_scalar_results<8>();
+}
+
 TEST(byte_finder, an_empty_set_finds_nothing) {
     byte_finder finder;
     finder.add("");
     EXPECT_TRUE(finder.empty());
-    EXPECT_EQ(finder.find_in("a(b", 0), 3U);
+    // NUL bytes too, past a block's length: an empty set compares with nothing.
+    const std::string text = "a(b" + std::string(20, '\0');
+    EXPECT_EQ(finder.find_in(text, 0), text.size());
+    EXPECT_EQ(finder.find(text, 0), text.size());
 }
 
 }  // namespace
