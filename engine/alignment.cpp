@@ -51,25 +51,21 @@ void formatter::index_held_line() {
 
 // The masks move with their lines, so that the passes after this one read them in step.
 void formatter::insert_alignment_blanks() {
-    const std::vector<blank_run>& work_runs = align_.work_runs();
-    if (!work_runs.empty()) {
-        insert_blank_runs(work_line(), work_runs);
-        if (regions_used_) {
-            if (!work_.reading.plain) {
-                insert_blank_runs(work_mask(), work_runs);
-            }
-            work_.reading.code_end += blanks_up_to(work_runs, work_.reading.code_end);
-        }
+    insert_runs(align_.work_runs(), work_line(), work_mask(), work_);
+    insert_runs(align_.held_runs(), held_line(), held_mask(), held_);
+}
+
+void formatter::insert_runs(const std::vector<blank_run>& runs, std::string& line,
+                            std::string& mask, line_facts& facts) const {
+    if (runs.empty()) {
+        return;
     }
-    const std::vector<blank_run>& held_runs = align_.held_runs();
-    if (!held_runs.empty()) {
-        insert_blank_runs(held_line(), held_runs);
-        if (regions_used_) {
-            if (!held_.reading.plain) {
-                insert_blank_runs(held_mask(), held_runs);
-            }
-            held_.reading.code_end += blanks_up_to(held_runs, held_.reading.code_end);
+    insert_blank_runs(line, runs);
+    if (regions_used_) {
+        if (!facts.reading.plain) {
+            insert_blank_runs(mask, runs);
         }
+        facts.reading.code_end += blanks_up_to(runs, facts.reading.code_end);
     }
 }
 

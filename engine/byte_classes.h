@@ -65,7 +65,8 @@ class byte_classes {
         return at == 0 || ((class_of(line[at - 1]) | class_of(line[at])) & single_delimiter) != 0;
     }
     bool is_white(char c) const { return (class_of(c) & white_space) != 0; }
-    // With cut_locally(): the end of the token that begins at `at`.
+    // With cut_locally(): the end of the token that begins at `at`. word_end() would give
+    // the same, testing each word's end for a longer delimiter that cannot be there.
     std::size_t end_of_token(std::string_view line, std::size_t at) const {
         if ((class_of(line[at]) & single_delimiter) != 0) {
             return at + 1;

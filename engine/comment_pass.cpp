@@ -32,11 +32,7 @@ bool contains(std::string_view text, std::string_view needle) {
 void convert_case_range(std::string& line, std::size_t from, std::size_t end,
                         std::uint16_t comment_case) {
     for (std::size_t i = from; i < end; ++i) {
-        if ((comment_case & comment_case_upper) != 0) {
-            line[i] = upper_char(line[i]);
-        } else if ((comment_case & comment_case_lower) != 0) {
-            line[i] = lower_char(line[i]);
-        }
+        line[i] = in_comment_case(line[i], comment_case);
     }
 }
 

@@ -188,6 +188,8 @@ class formatter {
     [[gnu::noinline]] void align_token(std::size_t prefix_length);
     void index_held_line();
     [[gnu::noinline]] void insert_alignment_blanks();
+    void insert_runs(const std::vector<blank_run>& runs, std::string& line, std::string& mask,
+                     line_facts& facts) const;
     void break_before(std::uint16_t actions);
     bool begins_work_text() const;
     void join_to_held_line();
@@ -307,6 +309,14 @@ class formatter {
     std::size_t work_at_ = 0;
     carried_text carry_;
 };
+
+// `c` in the letter case that CO asks comments to be in; as it is when CO asks none.
+inline char in_comment_case(char c, std::uint16_t comment_case) {
+    if ((comment_case & comment_case_upper) != 0) {
+        return upper_char(c);
+    }
+    return (comment_case & comment_case_lower) != 0 ? lower_char(c) : c;
+}
 
 // Moves the comment of `line` so that the line ends at the comment column.
 void place_comment(std::string& line, const format_rules& rules);

@@ -29,8 +29,7 @@ void convert_case(std::string& line, const std::string& mask, std::uint16_t comm
         if (mask[i] != comment_byte) {
             continue;
         }
-        line[i] =
-            (comment_case & comment_case_upper) != 0 ? upper_char(line[i]) : lower_char(line[i]);
+        line[i] = in_comment_case(line[i], comment_case);
     }
 }
 
@@ -108,8 +107,7 @@ void formatter::convert_carried_case() {
     for (std::size_t i = work_at_; i < end; ++i) {
         if (carry_.mask[i - offset] == comment_byte) {
             char& c = carry_.text[i];
-            char converted =
-                (rules_.comment_case & comment_case_upper) != 0 ? upper_char(c) : lower_char(c);
+            char converted = in_comment_case(c, rules_.comment_case);
             changed = changed || converted != c;
             c = converted;
         }
