@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,10 +32,6 @@ class file_safety : public ::testing::Test {
         }
         args.insert(args.end(), files.begin(), files.end());
         return run_pralofmt(args);
-    }
-    // A private device node like the system's always-full one; false where none can be made.
-    bool make_full_device(const std::string& name) {
-        return ::mknod(folder.file(name).c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
     }
 };
 
@@ -176,7 +171,7 @@ TEST_F(file_safety, an_output_that_is_no_regular_file_is_written_into_never_repl
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("dangling.c")));
     EXPECT_EQ(folder.read("made.c"), formatted);
 
-    if (!make_full_device("full")) {
+    if (!folder.make_full_device("full")) {
         GTEST_SKIP() << "cannot make a device node here";
     }
     result = run_pralofmt({"-t", tpl, "-o", folder.file("full"), file});
@@ -188,7 +183,7 @@ TEST_F(file_safety, an_output_that_is_no_regular_file_is_written_into_never_repl
 }
 
 TEST_F(file_safety, a_full_standard_output_gives_the_system_reason) {
-    if (!make_full_device("full")) {
+    if (!folder.make_full_device("full")) {
         GTEST_SKIP() << "cannot make a device node here";
     }
     std::string file = folder.write("f.c", source);

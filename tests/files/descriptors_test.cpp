@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string>
@@ -27,11 +26,10 @@ TEST(descriptor_sink, writes_every_byte_and_keeps_the_reason_of_a_full_device) {
     ::close(descriptor);
 
     // A private node of the device that is always full.
-    std::string full_node = folder.file("full");
-    if (::mknod(full_node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+    if (!folder.make_full_device("full")) {
         GTEST_SKIP() << "cannot make a device node here";
     }
-    int full = ::open(full_node.c_str(), O_WRONLY);
+    int full = ::open(folder.file("full").c_str(), O_WRONLY);
     ASSERT_GE(full, 0);
     descriptor_sink full_sink(full);
     EXPECT_FALSE(full_sink.write("x"));

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -258,11 +257,10 @@ TEST_F(disk_files_test, a_scratch_file_sends_its_text_on_from_the_reading_positi
     ::close(ends[0]);
     ::close(ends[1]);
     EXPECT_EQ(moved, 0u);
-    std::string full_node = outputs.file("full");
-    if (::mknod(full_node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+    if (!outputs.make_full_device("full")) {
         GTEST_SKIP() << "cannot make a device node here";
     }
-    int full = ::open(full_node.c_str(), O_WRONLY);
+    int full = ::open(outputs.file("full").c_str(), O_WRONLY);
     ASSERT_GE(full, 0);
     descriptor_sink full_sink(full);
     EXPECT_EQ(scratch->send_to(full_sink, text.size(), moved), 0);

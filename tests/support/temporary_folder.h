@@ -2,6 +2,8 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +39,11 @@ class temporary_folder {
         std::stringstream content;
         content << in.rdbuf();
         return content.str();
+    }
+    // A private node of the device that is always full, never the system's own; false where
+    // no node can be made.
+    bool make_full_device(const std::string& name) const {
+        return ::mknod(file(name).c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
     }
     // The names in the folder, sorted.
     std::vector<std::string> names() const {
