@@ -49,7 +49,11 @@ class formatter {
     void start_source_line(std::string_view raw_text, std::int32_t start_line,
                            std::int32_t stop_line);
     // Formats or copies work_line and writes the line before it.
-    void line_pass();
+    void line_pass() {
+        if (!direct_pass()) {
+            held_line_pass();
+        }
+    }
     // Writes the last held line after the end of the input.
     void final_emission() {
         emit_held_line(emission::last);
@@ -141,7 +145,15 @@ class formatter {
     void convert_carried_case();
     void carried_comment_pass();
     void convert_carried_comment(std::size_t from);
+    // The passes of a line that waits as the held line until the next one is built.
+    void held_line_pass();
     void region_line_pass();
+    // Formats and writes the work line at once where it is final once built and the line
+    // before it is written already; false, with the line left as it is, for any other.
+    bool direct_pass();
+    void direct_code_line();
+    // The emission of a line written at once: it becomes the held line, written already.
+    void finish_direct_line(std::size_t indentation, std::string_view text);
     void region_switch_pass();
     bool may_join() const;
     bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }

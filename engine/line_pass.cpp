@@ -78,7 +78,7 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
     }
 }
 
-void formatter::line_pass() {
+void formatter::held_line_pass() {
     bool formatted = formatted_mode();
     work_end_kept_ = !formatted;
     if (regions_used_) {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine_fixture.h"
+
+namespace pralo {
+namespace {
+
+using testing::rules_from;
+
+// The text `rules` make of `input` with `console`: one that shows nothing lets lines of code
+// be written as soon as they are built; one that shows them makes every line wait for the
+// next, as the interactive program's do.
+std::string formatted(const format_rules& rules, const std::string& input, run_console& console,
+                      run_settings settings) {
+    settings.header = false;
+    string_source source(input);
+    text_reader reader(source);
+    string_sink out;
+    fixed_clock clock;
+    run_report report = format_source(rules, reader, input.size(), out, settings, console, clock);
+    EXPECT_EQ(report.result, run_result::done);
+    return out.text;
+}
+
+// Random lines of code, literals, comments that open, go on and close, directives, switch
+// comments, blank and empty lines, under both kinds of line ends and a range of lines.
+TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
+    const std::vector<std::string> templates = {
+        "DELIMITERS:\n{ } ( ) ; ,\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 2\n\n"
+        "KEYWORDS:\n{\n} 1 <\ncase 1 <\nelse\n\nGENERAL:\nAI 4\nST ; { } , :\nSB ) else do\n"
+        "IF if\nBR ( ) [ ] align\n\n"
+        "REGIONS:\nSTRING \" \" ESCAPE \\\nSTRING ' ' ESCAPE \\\nLINE //\n"
+        "BLOCK /* */ MIDDLE *\nVERBATIM #\nSWITCH /*pralo\n",
+        // No statement rules, continuations, a reset, a heredoc and literals that run over
+        // lines.
+        "DELIMITERS:\n; { }\n\nKEYWORDS:\ndo\ndone 1 <\n{\n} 1 <\nthen >\nfi RS\n\n"
+        "GENERAL:\nAI 2\n\n"
+        "REGIONS:\nSTRING \" \" ESCAPE \\ LINES\nLINE # WORD\nHEREDOC <<\nSWITCH #pralo\n",
+    };
+    const std::vector<std::string> pieces = {
+        "{",   "}",        "(",        ")",       ";",        ",",    " ",      "   ", "\t",
+        "if",  "else",     "case",     "x",       "do",       "done", "\"a{\"", "\"a", "b\"",
+        "\\",  "'c'",      "/* c */",  "/* open", "close */", "// {", "#",      "# d", "<<END",
+        "END", "/*pralo-", "/*pralo+", "#pralo-", "#pralo+ ", "then", "fi",
+    };
+    std::mt19937 random(20261224);
+    for (const std::string& tpl : templates) {
+        format_rules rules = rules_from(tpl);
+        for (int round = 0; round < 300; ++round) {
+            std::string input;
+            for (int line = 0; line < 8; ++line) {
+                std::size_t length = random() % 8;
+                for (std::size_t i = 0; i < length; ++i) {
+                    input += pieces[random() % pieces.size()];
+                }
+                input += "\n";
+            }
+            run_settings settings;
+            settings.ends = round % 2 == 0 ? formatted_ends::trimmed : formatted_ends::as_built;
+            if (round % 3 == 0) {
+                settings.start_line = 3;
+                settings.stop_line = 6;
+            }
+            SCOPED_TRACE(input);
+            silent_console silent;
+            run_console shown;
+            ASSERT_EQ(formatted(rules, input, silent, settings),
+                      formatted(rules, input, shown, settings));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pralo
