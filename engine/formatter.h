@@ -160,6 +160,7 @@ class formatter {
     void resize_work(std::size_t size);
     void erase_work_front(std::size_t count);
     void insert_work_blanks(std::size_t at, std::size_t count);
+    bool comment_moves() const;
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
@@ -246,9 +247,10 @@ class formatter {
     const bool regions_used_;
     // Alignment and the comment column read the mask of the held line.
     const bool held_mask_used_;
-    // When nothing reads the columns of a built line (no alignment, no comment column, no
-    // echo), its indentation is kept as a count beside it and written straight out, so the
-    // line is not moved to put the blanks in front.
+    // When nothing reads the columns of a built line (no alignment, no echo, and no comment
+    // column but one that regions place, which puts the indentation in front first), its
+    // indentation is kept as a count beside it and written straight out, so the line is not
+    // moved to put the blanks in front.
     const bool indent_deferred_;
     // When, besides, no keyword splits or joins lines, no comment changes case and no
     // progress is shown, a line of code is final once built: it is formatted where the source

@@ -39,7 +39,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),
-      indent_deferred_(rules.align_list.empty() && rules.comment_column == -1 &&
+      indent_deferred_(rules.align_list.empty() && (rules.comment_column == -1 || regions_used_) &&
                        rules.style.group_align.empty() && !console.wants_echo()),
       lines_direct_(indent_deferred_ && regions_used_ && rules.comment_case == 0 &&
                     !console.wants_progress() && !may_break_lines(rules)),

@@ -79,9 +79,11 @@ void formatter::start_region_line(std::string_view raw_text) {
     }
     work_.reading.code_end = std::min(work_.reading.code_end, end);
     // A line of code that opens no comment is formatted where it was read, and written
-    // before the next is read.
+    // before the next is read; with a comment column, only a line that the column leaves
+    // alone.
     work_direct_ = lines_direct_ && end != 0 && work_.start == line_start::code &&
-                   !work_.reading.opens_comment;
+                   !work_.reading.opens_comment &&
+                   (rules_.comment_column == -1 || work_.reading.plain || !comment_moves());
     if (work_direct_) {
         work_view_ = text_part(text, 0, end);
         return;
@@ -183,16 +185,27 @@ void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
     }
 }
 
+// Whether the comment column moves a comment of the work line, a line of code that opens
+// none, as place_region_comment will: one that follows code on the line.
+bool formatter::comment_moves() const {
+    std::size_t at = work_mask().find(comment_byte);
+    return at != std::string::npos && at != 0;
+}
+
 // The comment column moves a comment that follows code and ends on its line. A comment
 // that goes on stays with the lines inside it, and a whole-line comment with the code
 // around it.
 void formatter::place_region_comment() {
-    if (rules_.comment_column == -1 || held_.start != line_start::code ||
+    // A held line that is left out was written already, where the column left it alone.
+    if (rules_.comment_column == -1 || !write_held_line_ || held_.start != line_start::code ||
         held_.reading.opens_comment || held_.reading.plain) {
         return;
     }
     std::size_t at = held_mask().find(comment_byte);
     if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line())) {
+        // The column counts the indentation, which a deferred one puts in front now.
+        at += held_indent_;
+        insert_held_indent();
         place_comment_at(held_line(), at, rules_);
     }
 }

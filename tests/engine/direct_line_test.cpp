@@ -38,6 +38,10 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
         "DELIMITERS:\n; { }\n\nKEYWORDS:\ndo\ndone 1 <\n{\n} 1 <\nthen >\nfi RS\n\n"
         "GENERAL:\nAI 2\n\n"
         "REGIONS:\nSTRING \" \" ESCAPE \\ LINES\nLINE # WORD\nHEREDOC <<\nSWITCH #pralo\n",
+        // A comment column, which moves the comments after code.
+        "DELIMITERS:\n; ( )\n\nKEYWORDS:\n(\n) 1 <\ncase\n\nBLOCKS:\n( 2 ) 2\n\n"
+        "GENERAL:\nAI 4\nCO 24\n\n"
+        "REGIONS:\nSTRING ' ' DOUBLED LINES\nLINE //\nBLOCK /* */\nSWITCH /*pralo\n",
     };
     const std::vector<std::string> pieces = {
         "{",   "}",        "(",        ")",       ";",        ",",    " ",      "   ", "\t",
