@@ -26,6 +26,12 @@ bool formatter::direct_pass() {
         }
         return false;
     }
+    // A line inside a comment that opened on a line before it, written already, stands
+    // where the comment's first line says; one that opens another waits for the next.
+    if (work_.start == line_start::comment && !work_.reading.opens_comment) {
+        direct_comment_line();
+        return true;
+    }
     // An empty line of code has no indentation and is written as the held line would be.
     if (work_.start == line_start::code && work_line().empty()) {
         work_end_kept_ = false;
@@ -38,6 +44,21 @@ bool formatter::direct_pass() {
         return true;
     }
     return false;
+}
+
+// Only the code after the comment's end is read for keywords; the line's indentation is
+// the comment's, and the statement rules pass it over.
+void formatter::direct_comment_line() {
+    work_end_kept_ = work_.reading.ends_in_literal;
+    region_switch_pass();
+    keyword_pass();
+    outdent_flag = false;
+    std::string_view text = work_line();
+    if (text.empty()) {
+        finish_direct_line(0, trim_ends_ ? std::string_view() : std::string_view(" "));
+        return;
+    }
+    finish_direct_line(interior_indentation(work_, text), text);
 }
 
 void formatter::direct_code_line() {

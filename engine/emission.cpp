@@ -25,12 +25,16 @@ void formatter::emit_held_line(emission which) {
         echo_held_line();
     }
     if (regions_used_) {
-        // The reading of a comment that goes on notes the columns of the line that opens it.
-        if (held_.reading.opens_comment) {
-            insert_held_indent();
+        // A held line that is left out was written already, as these steps would leave it.
+        if (write_held_line_) {
+            // The reading of a comment that goes on notes the columns of the line that opens
+            // it.
+            if (held_.reading.opens_comment) {
+                insert_held_indent();
+            }
+            place_region_comment();
+            shift_comment_interior();
         }
-        place_region_comment();
-        shift_comment_interior();
     } else if (rules_.comment_column != -1) {
         place_comment(held_line(), rules_);
     }
@@ -62,6 +66,8 @@ void formatter::emit_held_line(emission which) {
         held_end_kept_ = work_end_kept_;
         if (work_direct_) {
             write_direct_line();
+        } else if (lines_direct_) {
+            write_final_line();
         }
     }
     if (follows_statements_) {
@@ -82,6 +88,19 @@ void formatter::write_direct_line() {
     held_line().clear();
     write_held_line_ = false;
     work_direct_ = false;
+}
+
+// Where lines are final once built, the line that just became the held one is written now,
+// as the next emission would write it, so that the line after it can be written at once too.
+void formatter::write_final_line() {
+    if (held_.reading.opens_comment) {
+        insert_held_indent();
+    }
+    place_region_comment();
+    shift_comment_interior();
+    write_held_line();
+    held_line().clear();
+    write_held_line_ = false;
 }
 
 void formatter::write_held_line() {

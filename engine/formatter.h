@@ -152,6 +152,7 @@ class formatter {
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
     void direct_code_line();
+    void direct_comment_line();
     // The emission of a line written at once: it becomes the held line, written already.
     void finish_direct_line(std::size_t indentation, std::string_view text);
     void region_switch_pass();
@@ -174,6 +175,8 @@ class formatter {
         int origin = 0;       // the column where the line's text began in the source
         int open_after = -1;  // the region that goes on to the next line, or -1
     };
+
+    std::size_t interior_indentation(const line_facts& facts, std::string_view line) const;
 
     // Statement and bracket continuation, and labels one step in.
     std::int16_t bracket_indentation() const;
@@ -209,6 +212,7 @@ class formatter {
     void echo_held_line();
     void write_held_line();
     void write_direct_line();
+    void write_final_line();
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
     void insert_held_indent() {

@@ -196,8 +196,7 @@ bool formatter::comment_moves() const {
 // that goes on stays with the lines inside it, and a whole-line comment with the code
 // around it.
 void formatter::place_region_comment() {
-    // A held line that is left out was written already, where the column left it alone.
-    if (rules_.comment_column == -1 || !write_held_line_ || held_.start != line_start::code ||
+    if (rules_.comment_column == -1 || held_.start != line_start::code ||
         held_.reading.opens_comment || held_.reading.plain) {
         return;
     }
@@ -210,15 +209,20 @@ void formatter::place_region_comment() {
     }
 }
 
+// The indentation of `line`, which goes on inside a comment, as `facts` tell of it.
+std::size_t formatter::interior_indentation(const line_facts& facts, std::string_view line) const {
+    int lead = facts.origin + interior_shift_;
+    if (!interior_middle_.empty()) {
+        // Lines of text stand at least under the text of the comment's first line.
+        bool middle = line.starts_with(interior_middle_);
+        lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
+    }
+    return static_cast<std::size_t>(lead > 0 ? lead : 0);
+}
+
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
-        int lead = held_.origin + interior_shift_;
-        if (!interior_middle_.empty()) {
-            // Lines of text stand at least under the text of the comment's first line.
-            bool middle = std::string_view(held_line()).starts_with(interior_middle_);
-            lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
-        }
-        auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
+        std::size_t blanks = interior_indentation(held_, held_line());
         if (held_line().empty()) {
             held_line().assign(1, ' ');
         } else if (indent_deferred_) {
