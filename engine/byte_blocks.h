@@ -30,29 +30,32 @@ struct byte_blocks {
     }
 };
 
-// One bit for each byte that `blocks` holds among the sixteen bytes of `line` from `at` on,
-// which is inside the line; the bits past the line's end are clear. `wanted` tells the same
-// of one byte. Nothing past the line is read: its end is looked at as its last sixteen or
-// two times eight bytes, overlapping bytes before `at`, and fewer than eight bytes go one by
-// one.
-template <std::size_t count, typename byte_test>
-[[gnu::always_inline]] inline unsigned hits_from(std::string_view line, std::size_t at,
-                                                 const byte_blocks<count>& blocks,
-                                                 byte_test wanted) {
+// One bit for each of the sixteen bytes of `line` from `at` on, which is inside the line,
+// that `test` finds in the block it is given; the bits past the line's end are clear.
+// `wanted` tells the same of one byte. Nothing past the line is read: its end is looked at
+// as its last sixteen or two times eight bytes, overlapping bytes before `at`, and fewer
+// than eight bytes go one by one. `test` is also given the lanes of the block whose next
+// lane does not hold the byte that follows them in the line: the last. (Of two halves, the
+// low half's last byte stands in the high half too, before its next byte, unless it ends
+// the line.)
+template <typename block_test, typename byte_test>
+[[gnu::always_inline]] inline unsigned bits_from(std::string_view line, std::size_t at,
+                                                 block_test test, byte_test wanted) {
     const char* bytes = line.data();
     const std::size_t size = line.size();
+    constexpr unsigned last_lane = 0x8000u;
     if (at + 16 <= size) {
-        return blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+        return test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), last_lane);
     }
     if (size >= 16) {
         std::size_t last = size - 16;
-        return blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last))) >>
+        return test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last)), last_lane) >>
                (at - last);
     }
     if (size >= 8) {
         __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
         __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
-        unsigned both = blocks.hits(_mm_unpacklo_epi64(low, high));
+        unsigned both = test(_mm_unpacklo_epi64(low, high), last_lane);
         return ((both & 0xffu) | ((both >> 8) << (size - 8))) >> at;
     }
     unsigned found = 0;
@@ -60,6 +63,15 @@ template <std::size_t count, typename byte_test>
         found |= (wanted(bytes[i]) ? 1u : 0u) << (i - at);
     }
     return found;
+}
+
+// The same for the bytes that `blocks` holds.
+template <std::size_t count, typename byte_test>
+[[gnu::always_inline]] inline unsigned hits_from(std::string_view line, std::size_t at,
+                                                 const byte_blocks<count>& blocks,
+                                                 byte_test wanted) {
+    return bits_from(
+        line, at, [&blocks](__m128i block, unsigned) { return blocks.hits(block); }, wanted);
 }
 
 // Where the first byte from `at` on that `blocks` holds stands in `line`, or the line's end.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/byte_finder.h"
+#include "engine/keyword_starts.h"
 #include "rules/format_rules.h"
 #include "rules/scan.h"
 
@@ -24,9 +24,6 @@ struct keyword_hit {
     // The first block entry equal to the keyword, letter case aside; -1 when none.
     int block = -1;
 };
-
-// Eight places take the keywords of most languages' block words and braces.
-using keyword_first_bytes = basic_byte_finder<8>;
 
 class keyword_filter {
   public:
@@ -49,7 +46,7 @@ class keyword_filter {
             const std::string& text = hits_[i].entry->text;
             auto first = static_cast<unsigned char>(text[0]);
             lengths_[first] |= bit(text.size());
-            first_bytes_.add(text);
+            starts_.add(text);
             ends_[first] = static_cast<std::uint32_t>(i + 1);
         }
         // A first byte without keywords has an empty range at the end of the one before.
@@ -75,8 +72,8 @@ class keyword_filter {
         return find_among(token, first);
     }
 
-    // The first bytes of the keywords, for a pass that looks only where a keyword may begin.
-    const keyword_first_bytes& first_bytes() const { return first_bytes_; }
+    // Where a keyword may begin, for a pass that looks only there.
+    const keyword_starts& starts() const { return starts_; }
 
     const keyword_entry* find(std::string_view token) const {
         const keyword_hit* hit = find_hit(token);
@@ -140,7 +137,7 @@ class keyword_filter {
         return -1;
     }
 
-    keyword_first_bytes first_bytes_;
+    keyword_starts starts_;
     std::array<std::uint64_t, 256> lengths_{};  // bit(size) of each keyword of a first byte
     // The keywords of first byte c are hits_[ends_[c - 1], ends_[c]).
     std::array<std::uint32_t, 256> ends_{};

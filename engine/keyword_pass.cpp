@@ -72,7 +72,7 @@ void formatter::keyword_pass() {
 // beside it, so the tokens between keywords need no cut.
 void formatter::located_keyword_pass() {
     const byte_classes& classes = scan_.classes();
-    const keyword_first_bytes& starts = keywords_.first_bytes();
+    const keyword_starts& starts = keywords_.starts();
     std::string_view text = keyword_text();
     std::size_t first = 0;
     while (first < text.size() && classes.is_white(text[first])) {

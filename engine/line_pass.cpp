@@ -32,7 +32,7 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       keywords_(rules),
 #if defined(__SSE2__)
       keywords_located_(scan_.plain() && scan_.classes().cut_locally() &&
-                        keywords_.first_bytes().in_blocks()),
+                        keywords_.starts().in_blocks()),
 #else
       keywords_located_(false),
 #endif
