@@ -2,10 +2,12 @@
 // part of a word. Lets the token cut look up the delimiter table only where it must.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/byte_blocks.h"
 #include "rules/delimiter_table.h"
 #include "rules/scan.h"
 
@@ -31,6 +33,7 @@ class byte_classes {
                 classes_[c] |= white_space | single_delimiter;
             }
         }
+        note_delimiter_blocks();
     }
 
     // Moves `start` past the white space there and gives the end of the token that begins
@@ -57,14 +60,77 @@ class byte_classes {
         return word_end(line, start + 1);
     }
 
+    // Which bytes of a line may end a word, one bit for each byte of a line of up to 64
+    // bytes: a cut then finds the end of a word with one search, not a walk that stops at a
+    // byte no one can foresee.
+    static constexpr std::size_t most_bits = 64;
+    // False, and nothing read, when the line is longer than most_bits or the delimiters
+    // begin with too many bytes to be looked for at once.
+    bool read_bits(std::string_view line, std::uint64_t& ends) const {
+#if defined(__SSE2__)
+        if (line.size() > most_bits || delimiter_count_ > delimiter_places) {
+            return false;
+        }
+        ends = 0;
+        for (std::size_t at = 0; at < line.size(); at += 16) {
+            ends |= std::uint64_t{bits_from(
+                        line, at,
+                        [this](__m128i block, unsigned) {
+                            return white_block(block) | delimiters_.hits(block);
+                        },
+                        [this](char c) { return (class_of(c) & any_delimiter) != 0; })}
+                    << at;
+        }
+        return true;
+#else
+        (void)line;
+        (void)ends;
+        return false;
+#endif
+    }
+    // token_end() on a line that read_bits() read into `ends`.
+    std::size_t token_end(std::string_view line, std::size_t& start, std::uint64_t ends) const {
+        std::uint8_t kind = white_space | single_delimiter;
+        for (; start < line.size(); ++start) {
+            kind = class_of(line[start]);
+            if ((kind & white_space) == 0) {
+                break;
+            }
+        }
+        if ((kind & single_delimiter) != 0) {
+            return start + 1;
+        }
+        if ((kind & longer_delimiter) != 0) {
+            int length = table_.length_at(line.substr(start));
+            if (length > 0) {
+                return start + static_cast<std::size_t>(length);
+            }
+        }
+        for (std::size_t at = start + 1;; ++at) {
+            std::uint64_t rest = at < line.size() ? ends >> at : 0;
+            if (rest == 0) {
+                return line.size();
+            }
+            at += static_cast<std::size_t>(__builtin_ctzll(rest));
+            if ((class_of(line[at]) & single_delimiter) != 0 ||
+                table_.length_at(line.substr(at)) > 0) {
+                return at;
+            }
+        }
+    }
+
     // Whether no delimiter is longer than one byte: then whether a token begins at a byte is
     // told by that byte and the one before, with no walk from the line's start.
-    bool cut_locally() const { return cut_locally_; }
+    bool cut_locally() const {
+        return cut_locally_;
+    }
     // With cut_locally(): whether a token begins at `at`, which holds no white space.
     bool begins_token(std::string_view line, std::size_t at) const {
         return at == 0 || ((class_of(line[at - 1]) | class_of(line[at])) & single_delimiter) != 0;
     }
-    bool is_white(char c) const { return (class_of(c) & white_space) != 0; }
+    bool is_white(char c) const {
+        return (class_of(c) & white_space) != 0;
+    }
     // With cut_locally(): the end of the token that begins at `at`. word_end() would give
     // the same, testing each word's end for a longer delimiter that cannot be there.
     std::size_t end_of_token(std::string_view line, std::size_t at) const {
@@ -100,7 +166,37 @@ class byte_classes {
         longer_delimiter = 4,
         any_delimiter = single_delimiter | longer_delimiter,
     };
-    std::uint8_t class_of(char c) const { return classes_[static_cast<unsigned char>(c)]; }
+    std::uint8_t class_of(char c) const {
+        return classes_[static_cast<unsigned char>(c)];
+    }
+    // The bytes other than white space that a delimiter begins with.
+    void note_delimiter_blocks() {
+        for (int c = 0; c < 256; ++c) {
+            if ((classes_[c] & any_delimiter) == 0 || (classes_[c] & white_space) != 0) {
+                continue;
+            }
+#if defined(__SSE2__)
+            if (delimiter_count_ < delimiter_places) {
+                for (std::size_t i = delimiter_count_;
+                     i < (delimiter_count_ == 0 ? delimiter_places : delimiter_count_ + 1); ++i) {
+                    delimiters_.wanted[i] = _mm_set1_epi8(static_cast<char>(c));
+                }
+            }
+#endif
+            ++delimiter_count_;
+        }
+    }
+#if defined(__SSE2__)
+    // The bytes up to the blank and DEL: the white space and control bytes.
+    static unsigned white_block(__m128i block) {
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(' ')), block);
+        __m128i del = _mm_cmpeq_epi8(block, _mm_set1_epi8(127));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
+    }
+    static constexpr std::size_t delimiter_places = 8;
+    byte_blocks<delimiter_places> delimiters_{};
+#endif
+    std::size_t delimiter_count_ = 0;
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};

@@ -41,11 +41,15 @@ void formatter::keyword_pass() {
     // place in locals and hands a token to the scan only when it is a keyword, so the scan
     // needs no start: only act_on_keyword reads it, and the build of the line starts it anew.
     std::string_view text = keyword_text();
+    const byte_classes& classes = scan_.classes();
+    // Most lines are short enough to be cut by their bits.
+    std::uint64_t ends = 0;
+    bool in_bits = classes.read_bits(text, ends);
     bool first_token = true;
     std::size_t at = 0;
     for (;;) {
         std::size_t start = at;
-        std::size_t end = scan_.cut(text, start);
+        std::size_t end = in_bits ? classes.token_end(text, start, ends) : scan_.cut(text, start);
         if (start >= text.size()) {
             return;
         }
@@ -59,6 +63,7 @@ void formatter::keyword_pass() {
             }
             if (step == keyword_step::line_joined) {
                 text = keyword_text();
+                in_bits = classes.read_bits(text, ends);
             }
             at = scan_.position;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/byte_classes.h"
 #include "engine_fixture.h"
 #include "rules/scan.h"
 
@@ -63,6 +64,31 @@ void expect_cut_as_next_token(const format_rules& rules, const std::string& line
     EXPECT_EQ(scan.position, position) << line;
 }
 
+// Cut by the bits of its bytes, a line of up to 64 bytes gives the same tokens too, where
+// the delimiters begin with few enough bytes.
+void expect_bit_cut_as_next_token(const format_rules& rules, const std::string& line,
+                                  bool few_first_bytes) {
+    byte_classes classes(rules.delimiters);
+    std::uint64_t ends = 0;
+    if (!classes.read_bits(line, ends)) {
+        ASSERT_TRUE(line.size() > byte_classes::most_bits || !few_first_bytes) << line;
+        return;
+    }
+    std::size_t position = 0;
+    std::size_t at = 0;
+    std::string_view expected;
+    while (next_token(rules.delimiters, line, position, expected) >= 0) {
+        std::size_t start = at;
+        std::size_t end = classes.token_end(line, start, ends);
+        ASSERT_EQ(start, position - expected.size()) << line;
+        ASSERT_EQ(end, position) << line;
+        at = end;
+    }
+    std::size_t start = at;
+    classes.token_end(line, start, ends);
+    EXPECT_GE(start, line.size()) << line;
+}
+
 TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
     format_rules rules;
     rules.delimiters.reset();
@@ -81,6 +107,7 @@ TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
             line += alphabet[next_random() % alphabet.size()];
         }
         expect_cut_as_next_token(rules, line);
+        expect_bit_cut_as_next_token(rules, line, true);
     }
 }
 
@@ -118,6 +145,7 @@ TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
                 line += alphabet[next_random() % alphabet.size()];
             }
             expect_cut_as_next_token(rules, line);
+            expect_bit_cut_as_next_token(rules, line, delimiters.size() < 8);
         }
     }
 }
