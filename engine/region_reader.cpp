@@ -50,6 +50,8 @@ struct region_reader::cursor {
     std::size_t code_end = 0;
     bool masked = false;
     region_trace* trace = nullptr;
+    // `at` is the first byte from where the reading stands that may open a region.
+    bool at_stop = false;
 
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
@@ -165,7 +167,8 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
         return;
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
-    if (!verbatim && state.open < 0) {
+    // A reading from a point past the start has found its first open byte there (read()).
+    if (!verbatim && state.open < 0 && from == 0) {
         from = skip_plain_code(line, from);
     }
     read_rest(reading, line, from, state, mask, verbatim, trace);
@@ -188,6 +191,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     }
     cursor c{line, from, state, mask};
     c.trace = trace;
+    c.at_stop = !verbatim && state.open < 0;
     while (c.at < line.size()) {
         if (state.open < 0) {
             c.end_step();
@@ -259,7 +263,10 @@ int region_reader::opening_at(std::string_view line, std::size_t at) const {
 void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
     while (c.at < c.line.size()) {
-        c.at = skip_plain_code(c.line, c.at);
+        if (!c.at_stop) {
+            c.at = skip_plain_code(c.line, c.at);
+        }
+        c.at_stop = false;
         if (c.at >= c.line.size()) {
             return;
         }
