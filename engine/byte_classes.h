@@ -40,24 +40,8 @@ class byte_classes {
     // at it; leaves `start` at the end of the line or past it when no token is left.
     // Kept inline in each pass's token loop, where the call would cost as much as the cut.
     [[gnu::always_inline]] std::size_t token_end(std::string_view line, std::size_t& start) const {
-        std::uint8_t kind = white_space | single_delimiter;
-        // The class of the token's first byte, looked up once for both questions.
-        for (; start < line.size(); ++start) {
-            kind = class_of(line[start]);
-            if ((kind & white_space) == 0) {
-                break;
-            }
-        }
-        if ((kind & single_delimiter) != 0) {
-            return start + 1;
-        }
-        if ((kind & longer_delimiter) != 0) {
-            int length = table_.length_at(line.substr(start));
-            if (length > 0) {
-                return start + static_cast<std::size_t>(length);
-            }
-        }
-        return word_end(line, start + 1);
+        std::size_t end = delimiter_end(line, start);
+        return end != 0 ? end : word_end(line, start + 1);
     }
 
     // Which bytes of a line may end a word, one bit for each byte of a line of up to 64
@@ -90,21 +74,9 @@ class byte_classes {
     }
     // token_end() on a line that read_bits() read into `ends`.
     std::size_t token_end(std::string_view line, std::size_t& start, std::uint64_t ends) const {
-        std::uint8_t kind = white_space | single_delimiter;
-        for (; start < line.size(); ++start) {
-            kind = class_of(line[start]);
-            if ((kind & white_space) == 0) {
-                break;
-            }
-        }
-        if ((kind & single_delimiter) != 0) {
-            return start + 1;
-        }
-        if ((kind & longer_delimiter) != 0) {
-            int length = table_.length_at(line.substr(start));
-            if (length > 0) {
-                return start + static_cast<std::size_t>(length);
-            }
+        std::size_t end = delimiter_end(line, start);
+        if (end != 0) {
+            return end;
         }
         for (std::size_t at = start + 1;; ++at) {
             std::uint64_t rest = at < line.size() ? ends >> at : 0;
@@ -168,6 +140,30 @@ class byte_classes {
     };
     std::uint8_t class_of(char c) const {
         return classes_[static_cast<unsigned char>(c)];
+    }
+
+    // Moves `start` past the white space there and gives the end of the delimiter that
+    // begins at it, or of nothing where no token is left; 0 where a word begins at it.
+    [[gnu::always_inline]] std::size_t delimiter_end(std::string_view line,
+                                                     std::size_t& start) const {
+        std::uint8_t kind = white_space | single_delimiter;
+        // The class of the token's first byte, looked up once for both questions.
+        for (; start < line.size(); ++start) {
+            kind = class_of(line[start]);
+            if ((kind & white_space) == 0) {
+                break;
+            }
+        }
+        if ((kind & single_delimiter) != 0) {
+            return start + 1;
+        }
+        if ((kind & longer_delimiter) != 0) {
+            int length = table_.length_at(line.substr(start));
+            if (length > 0) {
+                return start + static_cast<std::size_t>(length);
+            }
+        }
+        return 0;
     }
     // The bytes other than white space that a delimiter begins with.
     void note_delimiter_blocks() {

@@ -88,15 +88,7 @@ void formatter::finish_direct_line(std::size_t indentation, std::string_view tex
     work_indent_ = 0;
     work_direct_ = false;
     out_.write_indented_line(indentation, text);
-    if (follows_statements_) {
-        continuation_depth = next_continuation();
-    } else {
-        continuation_depth =
-            continuation_flag ? static_cast<std::int16_t>(continuation_depth + 1) : std::int16_t{0};
-    }
-    continuation_flag = false;
-    current_indent = static_cast<std::int16_t>(current_indent + pending_indent);
-    pending_indent = 0;
+    move_to_next_line();
 }
 
 }  // namespace pralo

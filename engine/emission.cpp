@@ -70,6 +70,11 @@ void formatter::emit_held_line(emission which) {
             write_final_line();
         }
     }
+    move_to_next_line();
+}
+
+// What the line written leaves to the next: its continuation and the indentation it asked for.
+void formatter::move_to_next_line() {
     if (follows_statements_) {
         continuation_depth = next_continuation();
     } else {

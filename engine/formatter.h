@@ -213,6 +213,7 @@ class formatter {
     void write_held_line();
     void write_direct_line();
     void write_final_line();
+    void move_to_next_line();
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
     void insert_held_indent() {
