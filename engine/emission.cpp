@@ -27,13 +27,7 @@ void formatter::emit_held_line(emission which) {
     if (regions_used_) {
         // A held line that is left out was written already, as these steps would leave it.
         if (write_held_line_) {
-            // The reading of a comment that goes on notes the columns of the line that opens
-            // it.
-            if (held_.reading.opens_comment) {
-                insert_held_indent();
-            }
-            place_region_comment();
-            shift_comment_interior();
+            place_held_regions();
         }
     } else if (rules_.comment_column != -1) {
         place_comment(held_line(), rules_);
@@ -86,6 +80,16 @@ void formatter::move_to_next_line() {
     pending_indent = 0;
 }
 
+// The comment column and the lines inside a comment, on the held line.
+void formatter::place_held_regions() {
+    // The reading of a comment that goes on notes the columns of the line that opens it.
+    if (held_.reading.opens_comment) {
+        insert_held_indent();
+    }
+    place_region_comment();
+    shift_comment_interior();
+}
+
 // The line that just became the held one is final: written now, while its text still stands
 // where it was read, and left out at the next emission.
 void formatter::write_direct_line() {
@@ -98,11 +102,7 @@ void formatter::write_direct_line() {
 // Where lines are final once built, the line that just became the held one is written now,
 // as the next emission would write it, so that the line after it can be written at once too.
 void formatter::write_final_line() {
-    if (held_.reading.opens_comment) {
-        insert_held_indent();
-    }
-    place_region_comment();
-    shift_comment_interior();
+    place_held_regions();
     write_held_line();
     held_line().clear();
     write_held_line_ = false;

@@ -148,20 +148,15 @@ class formatter {
     // The passes of a line that waits as the held line until the next one is built.
     void held_line_pass();
     void region_line_pass();
-    // Formats and writes the work line at once where it is final once built and the line
+    // Formats and writes a line of code at once where it is final once built and the line
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
-    void direct_code_line();
-    void direct_comment_line();
-    // The emission of a line written at once: it becomes the held line, written already.
-    void finish_direct_line(std::size_t indentation, std::string_view text);
     void region_switch_pass();
     bool may_join() const;
     bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }
     void resize_work(std::size_t size);
     void erase_work_front(std::size_t count);
     void insert_work_blanks(std::size_t at, std::size_t count);
-    bool comment_moves() const;
     void place_region_comment();
     void shift_comment_interior();
     void note_comment_open();
@@ -175,8 +170,6 @@ class formatter {
         int origin = 0;       // the column where the line's text began in the source
         int open_after = -1;  // the region that goes on to the next line, or -1
     };
-
-    std::size_t interior_indentation(const line_facts& facts, std::string_view line) const;
 
     // Statement and bracket continuation, and labels one step in.
     std::int16_t bracket_indentation() const;
@@ -213,6 +206,7 @@ class formatter {
     void write_held_line();
     void write_direct_line();
     void write_final_line();
+    void place_held_regions();
     void move_to_next_line();
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
@@ -260,7 +254,7 @@ class formatter {
     // When, besides, no keyword splits or joins lines, no comment changes case and no
     // progress is shown, a line of code is final once built: it is formatted where the source
     // was read into and written at once, not copied to wait for the line after it (see
-    // start_region_line).
+    // start_region_line and direct_pass), and every other line at its emission.
     const bool lines_direct_;
     bool work_direct_ = false;
     std::string_view work_view_;

@@ -19,6 +19,15 @@ int column_of(std::string_view raw, std::size_t end) {
     return column;
 }
 
+// Where the comment that the comment column moves begins, in a line of code that opens no
+// comment: the first of the line, where code stands before it; npos when there is none.
+std::size_t moved_comment_at(const std::string& mask, std::string_view line) {
+    std::size_t at = mask.find(comment_byte);
+    return at != std::string::npos && static_cast<int>(at) != first_nonblank(line)
+               ? at
+               : std::string::npos;
+}
+
 int leading_blanks(std::string_view line) {
     std::size_t count = line.find_first_not_of(' ');
     return static_cast<int>(count == std::string_view::npos ? line.size() : count);
@@ -83,7 +92,8 @@ void formatter::start_region_line(std::string_view raw_text) {
     // alone.
     work_direct_ = lines_direct_ && end != 0 && work_.start == line_start::code &&
                    !work_.reading.opens_comment &&
-                   (rules_.comment_column == -1 || work_.reading.plain || !comment_moves());
+                   (rules_.comment_column == -1 || work_.reading.plain ||
+                    moved_comment_at(work_mask(), text) == std::string::npos);
     if (work_direct_) {
         work_view_ = text_part(text, 0, end);
         return;
@@ -185,13 +195,6 @@ void formatter::insert_work_blanks(std::size_t at, std::size_t count) {
     }
 }
 
-// Whether the comment column moves a comment of the work line, a line of code that opens
-// none, as place_region_comment will: one that follows code on the line.
-bool formatter::comment_moves() const {
-    std::size_t at = work_mask().find(comment_byte);
-    return at != std::string::npos && at != 0;
-}
-
 // The comment column moves a comment that follows code and ends on its line. A comment
 // that goes on stays with the lines inside it, and a whole-line comment with the code
 // around it.
@@ -200,8 +203,8 @@ void formatter::place_region_comment() {
         held_.reading.opens_comment || held_.reading.plain) {
         return;
     }
-    std::size_t at = held_mask().find(comment_byte);
-    if (at != std::string::npos && static_cast<int>(at) != first_nonblank(held_line())) {
+    std::size_t at = moved_comment_at(held_mask(), held_line());
+    if (at != std::string::npos) {
         // The column counts the indentation, which a deferred one puts in front now.
         at += held_indent_;
         insert_held_indent();
@@ -209,20 +212,15 @@ void formatter::place_region_comment() {
     }
 }
 
-// The indentation of `line`, which goes on inside a comment, as `facts` tell of it.
-std::size_t formatter::interior_indentation(const line_facts& facts, std::string_view line) const {
-    int lead = facts.origin + interior_shift_;
-    if (!interior_middle_.empty()) {
-        // Lines of text stand at least under the text of the comment's first line.
-        bool middle = line.starts_with(interior_middle_);
-        lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
-    }
-    return static_cast<std::size_t>(lead > 0 ? lead : 0);
-}
-
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
-        std::size_t blanks = interior_indentation(held_, held_line());
+        int lead = held_.origin + interior_shift_;
+        if (!interior_middle_.empty()) {
+            // Lines of text stand at least under the text of the comment's first line.
+            bool middle = std::string_view(held_line()).starts_with(interior_middle_);
+            lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
+        }
+        auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
         if (held_line().empty()) {
             held_line().assign(1, ' ');
         } else if (indent_deferred_) {

@@ -151,7 +151,7 @@ void region_reader::list_openers() {
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
 }
 
-void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t from,
+void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
                               region_state& state, std::string& mask, bool source_line,
                               region_trace* trace) const {
     if (trace != nullptr) {
@@ -167,11 +167,10 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
         return;
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
-    // A reading from a point past the start has found its first open byte there (read()).
-    if (!verbatim && state.open < 0 && from == 0) {
-        from = skip_plain_code(line, from);
+    if (stop == not_searched) {
+        stop = !verbatim && state.open < 0 ? skip_plain_code(line, 0) : 0;
     }
-    read_rest(reading, line, from, state, mask, verbatim, trace);
+    read_rest(reading, line, stop, state, mask, verbatim, trace);
 }
 
 void region_reader::read_rest(line_reading& reading, std::string_view line, std::size_t from,

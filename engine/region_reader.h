@@ -77,24 +77,27 @@ class region_reader {
               bool source_line = true, region_trace* trace = nullptr) const {
         mask.clear();
         reading = line_reading{};
-        std::size_t from = 0;
+        std::size_t stop = not_searched;
         // Most lines begin in code, are no verbatim line and hold no byte that may begin a
         // region: they are all code, and are read here without a call.
         if (trace == nullptr && state.open < 0 && !state.verbatim &&
             (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
-            from = skip_plain_code(line, 0);
-            if (from == line.size()) {
-                reading.code_end = from;
+            stop = skip_plain_code(line, 0);
+            if (stop == line.size()) {
+                reading.code_end = stop;
                 return;
             }
         }
-        read_from(reading, line, from, state, mask, source_line, trace);
+        read_from(reading, line, stop, state, mask, source_line, trace);
     }
 
   private:
     struct cursor;
-    // These fill a `reading` that starts out as a fresh one.
-    void read_from(line_reading& reading, std::string_view line, std::size_t from,
+    // What read_from is given where read() did not look for the line's first open byte.
+    static constexpr std::size_t not_searched = static_cast<std::size_t>(-1);
+    // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
+    // that may open a region, or not_searched.
+    void read_from(line_reading& reading, std::string_view line, std::size_t stop,
                    region_state& state, std::string& mask, bool source_line,
                    region_trace* trace) const;
     void read_rest(line_reading& reading, std::string_view line, std::size_t from,
