@@ -27,6 +27,10 @@ std::string temporary_name(std::string_view beside) {
     return name + ".tmp";
 }
 
+std::string temporary_name_in(const std::string& directory) {
+    return temporary_name(directory.ends_with('/') ? directory : directory + "/");
+}
+
 std::string system_reason(int error) {
     return std::strerror(error);
 }

@@ -14,14 +14,6 @@
 
 namespace pralo {
 
-namespace {
-
-std::string in_directory(const std::string& directory) {
-    return directory.ends_with('/') ? directory : directory + "/";
-}
-
-}  // namespace
-
 int pending_disk_file::create(const std::string& directory, bool named_only,
                               std::unique_ptr<pending_file>& file) {
     int descriptor = -1;
@@ -95,7 +87,7 @@ int pending_disk_file::link_unnamed(const std::string& name) {
 
 int pending_disk_file::link_under_temporary_name(std::string& name, int& slot) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporary_name(in_directory(directory_));
+        name = temporary_name_in(directory_);
         int error = link_unnamed(name);
         if (error == 0) {
             slot = note_temporary(name);

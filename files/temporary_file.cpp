@@ -40,9 +40,8 @@ int open_temporary(const std::string& directory, bool named_only, int access, in
             return errno;
         }
     }
-    std::string beside = directory.ends_with('/') ? directory : directory + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporary_name(beside);
+        name = temporary_name_in(directory);
         descriptor = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
             return 0;
