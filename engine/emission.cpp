@@ -109,13 +109,20 @@ void formatter::write_final_line() {
 }
 
 void formatter::write_held_line() {
-    std::string_view line = held_line();
-    if (trim_ends_ && !held_end_kept_) {
+    write_built_line(held_indent_, held_line(), held_end_kept_);
+}
+
+// Its blanks at the end are trimmed where the run asks for it, unless they are the text's
+// own (`end_kept`).
+void formatter::write_built_line(std::size_t blanks, std::string_view line, bool end_kept) {
+    if (trim_ends_ && !end_kept) {
         std::size_t end = line.find_last_not_of(' ');
         line = text_part(line, 0, end == std::string_view::npos ? 0 : end + 1);
+        // Blanks alone are trimmed away with the line's own.
+        if (line.empty()) {
+            blanks = 0;
+        }
     }
-    // Blanks alone are trimmed away with the line's own.
-    std::size_t blanks = line.empty() && trim_ends_ && !held_end_kept_ ? 0 : held_indent_;
     // One call of the writer here, so that it stays inline; a line with its indentation kept
     // beside it is never grouped, since alignment keeps none.
     if (blanks != 0 || !groups_aligned_ || !group_line(line)) {

@@ -148,9 +148,10 @@ class formatter {
     // The passes of a line that waits as the held line until the next one is built.
     void held_line_pass();
     void region_line_pass();
-    // Formats and writes a line of code at once where it is final once built and the line
+    // Formats and writes the work line at once where it is final once built and the line
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
+    void finish_direct_line(std::size_t indentation);
     void region_switch_pass();
     bool may_join() const;
     bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }
@@ -204,6 +205,7 @@ class formatter {
     void join_to_held_line();
     void echo_held_line();
     void write_held_line();
+    void write_built_line(std::size_t blanks, std::string_view line, bool end_kept);
     void write_direct_line();
     void write_final_line();
     void place_held_regions();
