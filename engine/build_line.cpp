@@ -20,9 +20,14 @@ std::size_t formatter::start_indentation() {
 void formatter::build_line() {
     scan_.start(promotion::after_processed_token);
     std::size_t prefix_length = 0;
+    if (!work_direct_ && work_line().empty()) {
+        // No token and no indentation: the scan would find none.
+        starts_block_ = false;
+        make_blank_line();
+        return;
+    }
     // A line that holds only a comment or a literal has no token, and is indented all the same.
-    const bool empty = !work_direct_ && work_line().empty();
-    bool token_first = !regions_used_ || empty;
+    bool token_first = !regions_used_;
     // Once no alignment token occurs from the scan's position on, the tokens there need not
     // be looked at.
     std::size_t last_align = align_.last_occurrence(work_text());
@@ -58,16 +63,11 @@ void formatter::build_line() {
     if (last_align != align_state::none) {
         insert_alignment_blanks();
     }
-    if (follows_statements_ && !empty) {
+    if (follows_statements_) {
         follow_statement(prefix_length);
     }
     starts_block_ = false;
-    if (empty) {
-        work_line().assign(1, ' ');
-        work_mask().clear();
-        work_.reading.plain = true;
-        work_.reading.code_end = 0;
-    } else if (indent_deferred_) {
+    if (indent_deferred_) {
         work_indent_ = prefix_length;
     } else if (held_mask_used_) {
         insert_work_blanks(0, prefix_length);
@@ -75,6 +75,14 @@ void formatter::build_line() {
         // Nothing reads the mask of a built line then, so it is not kept in step.
         work_line().insert(0, prefix_length, ' ');
     }
+}
+
+// An empty line is written as one blank (which the trimming of ends takes away again).
+void formatter::make_blank_line() {
+    work_line().push_back(' ');
+    work_mask().clear();
+    work_.reading.plain = true;
+    work_.reading.code_end = 0;
 }
 
 }  // namespace pralo

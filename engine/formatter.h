@@ -69,6 +69,7 @@ class formatter {
     void region_comment_pass();
     void keyword_pass();
     void build_line();
+    void make_blank_line();
     std::int16_t line_indentation() const;
     void format_switch();
     enum class emission { next, last };

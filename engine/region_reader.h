@@ -82,7 +82,7 @@ class region_reader {
         // region: they are all code, and are read here without a call.
         if (trace == nullptr && state.open < 0 && !state.verbatim &&
             (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
-            stop = skip_plain_code(line, 0);
+            stop = line.empty() ? 0 : skip_plain_code(line, 0);
             if (stop == line.size()) {
                 reading.code_end = stop;
                 return;
