@@ -10,7 +10,7 @@ corpus=bench/out/corpus
 ./bench/setup.sh || echo "bench: could not install all packages; going on with what is installed"
 ./bench/corpus.sh "$corpus"
 echo
-./bench/throughput.sh "$build" "$corpus"
+./bench/throughput.sh "$build" "$corpus" ${PEER_BUILD:-}
 echo
 ./bench/memory.sh "$build" ${PEER_BUILD:-}
 echo

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Times each shipped template on its own real corpus, the whole file, one thread, beside
-# text tools and formatters in the same run: throughput.sh BUILD CORPUS_DIR
+# text tools and formatters in the same run: throughput.sh BUILD CORPUS_DIR [PEER_BUILD].
+# With PEER_BUILD (another build of pralofmt, such as the one before a change) its pralofmt
+# is one of the tools, timed in the same runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 corpus=$2
+peer=${3:-}
 measure="$build/measure"
 source bench/lib.sh
 
@@ -18,8 +21,11 @@ corpus_of() {
     esac
 }
 
-# The peers: a name and a command, one per line; the formatters only for C.
+# The peers of template $2: a name and a command, one per line; the formatters only for C.
 peers_for() {
+    if [ -n "$peer" ]; then
+        echo "pralofmt of $peer|$peer/pralofmt -t $2 --no-header --stop 2147483647 -"
+    fi
     echo "awk '{print}' (mawk)|mawk {print}"
     command -v gawk >/dev/null && echo "awk '{print}' (gawk)|gawk {print}"
     echo "sed 's/^[[:space:]]*//'|sed s/^[[:space:]]*//"
@@ -40,7 +46,7 @@ for template in templates/*.tpl; do
         continue
     fi
     bytes=$(stat -c %s "$input")
-    mapfile -t peers < <(peers_for "$name")
+    mapfile -t peers < <(peers_for "$name" "$template")
     times=$(mktemp)
     for _ in $(seq "$runs"); do
         echo "pralofmt $(one_run "$input" "$build/pralofmt" -t "$template" --no-header \
