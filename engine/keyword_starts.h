@@ -24,7 +24,6 @@ class keyword_starts {
         } else {
             add_to(pairs_, pair_count_, keyword[0], keyword[1]);
         }
-        by_firsts_ = single_count_ > places || pair_count_ > places;
 #endif
     }
 
@@ -36,7 +35,7 @@ class keyword_starts {
     // Bits for the sixteen bytes of `text` from `at` on, which is inside it, as hits_from()
     // gives them: a bit for each byte where a keyword may begin, and some more.
     unsigned hits(std::string_view text, std::size_t at) const {
-        if (by_firsts_) {
+        if (single_count_ > places || pair_count_ > places) {
             return firsts_.hits(text, at);
         }
         return bits_from(
@@ -93,8 +92,6 @@ class keyword_starts {
     pair pairs_[places] = {};    // NOLINT
     std::size_t single_count_ = 0;
     std::size_t pair_count_ = 0;
-    // More singles or pairs than places: only the first bytes are looked for.
-    bool by_firsts_ = false;
 #endif
     basic_byte_finder<places> firsts_;
 };

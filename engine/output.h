@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace pralo {
 
 class output_sink {
@@ -61,7 +57,7 @@ class line_writer {
         // Below capacity before and each piece below capacity: the room always suffices.
         char* at = buffer_.get() + used_;
         if (blanks != 0) {
-            put_blanks(at, blanks);
+            std::memset(at, ' ', blanks);
             at += blanks;
         }
         if (!line.empty()) {
@@ -81,21 +77,6 @@ class line_writer {
     bool failed() const { return failed_; }
 
   private:
-    // Most indentations are short: the room past them takes a fixed run of blanks, which the
-    // line then writes over, where a call would choose a copy by the length.
-    void put_blanks(char* at, std::size_t blanks) {
-#if defined(__SSE2__)
-        constexpr std::size_t run = 64;
-        if (blanks <= run && static_cast<std::size_t>(at - buffer_.get()) + run <= room_) {
-            const __m128i spaces = _mm_set1_epi8(' ');
-            for (std::size_t i = 0; i < run; i += 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), spaces);
-            }
-            return;
-        }
-#endif
-        std::memset(at, ' ', blanks);
-    }
     // Straight to the sink, so that a long line is not copied into the buffer.
     void write_long_line(std::size_t blanks, std::string_view line);
     // Text without a line end; it may be of any length.

@@ -33,23 +33,11 @@ bool text_reader::fill() {
 }
 
 bool text_reader::read_raw_line() {
-    release_long_line();
-    // Most lines lie wholly in the buffer, and are not copied out of it.
-    if (begin_ < end_) {
-        std::size_t found = line_ends_.find(buffer_.data(), begin_, end_);
-        if (found != end_) {
-            char* start = buffer_.data() + begin_;
-            std::size_t length = found - begin_ + 1;
-            begin_ = found + 1;
-            take_line_in_buffer(start, length);
-            return true;
-        }
+    // The text of a long line is not kept once the next line is read.
+    constexpr std::size_t kept_capacity = 1 << 20;
+    if (raw_line_.capacity() > kept_capacity) {
+        std::string().swap(raw_line_);
     }
-    return read_spanning_line();
-}
-
-// A line that goes on past the end of the buffer, or the first line after it.
-bool text_reader::read_spanning_line() {
     raw_line_.clear();
     for (;;) {
         if (begin_ == end_ && !fill()) {
@@ -64,6 +52,7 @@ bool text_reader::read_spanning_line() {
         }
         std::size_t length = found - begin_ + 1;
         begin_ += length;
+        // Most lines lie wholly in the buffer, and are not copied out of it.
         if (raw_line_.empty()) {
             take_line_in_buffer(start, length);
         } else {
@@ -80,14 +69,6 @@ bool text_reader::read_spanning_line() {
     }
     take_collected_line();
     return true;
-}
-
-// The text of a long line is not kept once the next line is read.
-void text_reader::release_long_line() {
-    constexpr std::size_t kept_capacity = 1 << 20;
-    if (raw_line_.capacity() > kept_capacity) [[unlikely]] {
-        std::string().swap(raw_line_);
-    }
 }
 
 void text_reader::take_line_in_buffer(char* start, std::size_t length) {

@@ -60,8 +60,6 @@ class text_reader {
 
   private:
     bool fill();
-    bool read_spanning_line();
-    void release_long_line();
     void take_line_in_buffer(char* start, std::size_t length);
     void take_collected_line();
 
