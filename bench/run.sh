@@ -12,6 +12,10 @@ corpus=bench/out/corpus
 echo
 ./bench/throughput.sh "$build" "$corpus" ${PEER_BUILD:-}
 echo
+if [ -n "${PEER_BUILD:-}" ]; then
+    ./bench/builds.sh "$build" "$corpus" "$PEER_BUILD"
+    echo
+fi
 ./bench/memory.sh "$build" ${PEER_BUILD:-}
 echo
 ./bench/jobs.sh "$build" "$corpus" ${PEER_BUILD:-}
