@@ -25,7 +25,7 @@ bool formatter::direct_pass() {
         }
         starts_block_ = false;
         // Its blanks at the end are trimmed already, unless they belong to a literal.
-        out_.write_indented_line(indentation, work_view_);
+        write_work_view(indentation);
         finish_direct_line(indentation);
         return true;
     }
@@ -34,7 +34,7 @@ bool formatter::direct_pass() {
         (work_.start == line_start::verbatim || work_.start == line_start::heredoc)) {
         work_end_kept_ = true;
         region_switch_pass();
-        out_.write_indented_line(0, work_view_);
+        write_work_view(0);
         finish_direct_line(0);
         return true;
     }
@@ -48,6 +48,16 @@ bool formatter::direct_pass() {
         return true;
     }
     return false;
+}
+
+// The line where it was read; a short one as a fixed run of bytes, which its reader lets be
+// read past its end.
+void formatter::write_work_view(std::size_t indentation) {
+    if (work_view_padded_) {
+        out_.write_readable_line(indentation, work_view_);
+    } else {
+        out_.write_indented_line(indentation, work_view_);
+    }
 }
 
 // The emission's steps for the line, which becomes the held one, written already.

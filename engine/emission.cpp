@@ -93,7 +93,7 @@ void formatter::place_held_regions() {
 // The line that just became the held one is final: written now, while its text still stands
 // where it was read, and left out at the next emission.
 void formatter::write_direct_line() {
-    out_.write_indented_line(held_indent_, work_view_);
+    write_work_view(held_indent_);
     held_line().clear();
     write_held_line_ = false;
     work_direct_ = false;

@@ -153,6 +153,7 @@ class formatter {
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
     void finish_direct_line(std::size_t indentation);
+    void write_work_view(std::size_t indentation);
     void region_switch_pass();
     bool may_join() const;
     bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }
@@ -260,6 +261,8 @@ class formatter {
     // start_region_line and direct_pass), and every other line at its emission.
     const bool lines_direct_;
     bool work_direct_ = false;
+    // The line that work_view_ lies in may be read past its end (text_reader::padded_most).
+    bool work_view_padded_ = false;
     std::string_view work_view_;
     std::size_t work_indent_ = 0;
     std::size_t held_indent_ = 0;

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pralo {
 
 class output_sink {
@@ -40,7 +44,9 @@ class line_writer {
         : sink_(sink),
           capacity_(sink.piece_size()),
           room_(2 * capacity_ + 2),
-          buffer_(std::make_unique<char[]>(room_)) {}
+          buffer_(std::make_unique<char[]>(room_)),
+          // Below capacity before a line, the runs of a short one end inside the room.
+          runs_fit_(capacity_ >= 2 * short_line + 2) {}
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
     // Here, so that the per-line path of every caller inlines it.
@@ -72,6 +78,36 @@ class line_writer {
         flush_when_full();
     }
     // Writes text whose lines end in '\n', each turned into the chosen line end.
+    // write_indented_line() of a line whose first `short_line` bytes may be read whatever its
+    // length, as a short line read by a text_reader: a short line and its indentation are
+    // put into the buffer as fixed runs, which the next line writes over, where calls would
+    // choose a copy by the length (a choice the processor often guesses wrong).
+    static constexpr std::size_t short_line = 64;
+    void write_readable_line(std::size_t blanks, std::string_view line) {
+#if defined(__SSE2__)
+        if (!failed_ && blanks <= short_line && line.size() <= short_line && runs_fit_) {
+            char* at = buffer_.get() + used_;
+            const __m128i spaces = _mm_set1_epi8(' ');
+            for (std::size_t i = 0; i < short_line; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), spaces);
+            }
+            at += blanks;
+            for (std::size_t i = 0; i < short_line; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i)));
+            }
+            at += line.size();
+            if (crlf_) {
+                *at++ = '\r';
+            }
+            *at++ = '\n';
+            used_ = static_cast<std::size_t>(at - buffer_.get());
+            flush_when_full();
+            return;
+        }
+#endif
+        write_indented_line(blanks, line);
+    }
     void write_text(std::string_view text);
     bool flush();
     bool failed() const { return failed_; }
@@ -94,6 +130,7 @@ class line_writer {
     const std::size_t room_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    const bool runs_fit_;
     bool crlf_ = false;
     bool failed_ = false;
 };

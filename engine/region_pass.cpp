@@ -5,6 +5,7 @@
 #include "engine/formatter.h"
 #include "engine/text_part.h"
 #include "rules/scan.h"
+#include "rules/text_reader.h"
 
 namespace pralo {
 
@@ -45,6 +46,7 @@ void convert_case(std::string& line, const std::string& mask, std::uint16_t comm
 }  // namespace
 
 void formatter::start_region_line(std::string_view raw_text) {
+    work_view_padded_ = raw_text.size() <= text_reader::padded_most;
     const region_state& state = region_state_;
     bool in_literal =
         state.open >= 0 &&

@@ -88,6 +88,10 @@ void text_reader::take_collected_line() {
     if (last_crlf_) {
         raw_line_.erase(size - 2, 1);
     }
+    // A longer line is not grown for it, which could copy it.
+    if (raw_line_.size() <= padded_most) {
+        raw_line_.reserve(raw_line_.size() + readable_past_end);
+    }
     raw_ = raw_line_;
     bytes_read_ += raw_line_.size() + 1;
 }

@@ -46,6 +46,12 @@ class text_reader {
     // blanks removed. At the end of the stream `line` keeps its content.
     bool read_line(std::string& line);
 
+    // Past the end of a raw_line() of up to padded_most bytes, readable_past_end more bytes
+    // may be read (their values are no part of the text), so that a short piece of it may be
+    // copied as a fixed run of bytes, without a choice by its length.
+    static constexpr std::size_t readable_past_end = newline_finder::overread;
+    static constexpr std::size_t padded_most = std::size_t{1} << 20;
+
     // Valid until the next read: a view into the read buffer when the line lies wholly in it.
     std::string_view raw_line() const { return raw_; }
     // The raw line without its line feed.

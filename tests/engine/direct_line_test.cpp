@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine_fixture.h"
@@ -9,14 +10,34 @@ namespace {
 
 using testing::rules_from;
 
+// Hands out its text `step` bytes a read, so that most lines span a refill of the reader's
+// buffer and are collected apart from it.
+class trickle_source : public byte_source {
+  public:
+    trickle_source(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        std::size_t count = std::min({size, step_, text_.size() - position_});
+        text_.copy(buffer, count, position_);
+        position_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+  private:
+    std::string text_;
+    std::size_t step_;
+    std::size_t position_ = 0;
+};
+
 // The text `rules` make of `input` with `console`: one that shows nothing lets lines of code
 // be written as soon as they are built; one that shows them makes every line wait for the
-// next, as the interactive program's do.
+// next, as the interactive program's do. With a `step`, the input is read that many bytes
+// at a time.
 std::string formatted(const format_rules& rules, const std::string& input, run_console& console,
-                      run_settings settings) {
+                      run_settings settings, std::size_t step = 0) {
     settings.header = false;
-    string_source source(input);
-    text_reader reader(source);
+    string_source whole(input);
+    trickle_source trickle(input, step);
+    text_reader reader(step == 0 ? static_cast<byte_source&>(whole) : trickle);
     string_sink out;
     fixed_clock clock;
     run_report report = format_source(rules, reader, input.size(), out, settings, console, clock);
@@ -70,8 +91,10 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
             SCOPED_TRACE(input);
             silent_console silent;
             run_console shown;
-            ASSERT_EQ(formatted(rules, input, silent, settings),
-                      formatted(rules, input, shown, settings));
+            std::string expected = formatted(rules, input, shown, settings);
+            ASSERT_EQ(formatted(rules, input, silent, settings), expected);
+            // Lines put together from several reads, whose ends lie outside the read buffer.
+            ASSERT_EQ(formatted(rules, input, silent, settings, 1 + round % 13), expected);
         }
     }
 }
