@@ -88,9 +88,12 @@ void text_reader::take_collected_line() {
     if (last_crlf_) {
         raw_line_.erase(size - 2, 1);
     }
-    // A longer line is not grown for it, which could copy it.
+    // A longer line is not grown for it, which could copy it. The bytes past the end are
+    // set, so that what is read there was written.
     if (raw_line_.size() <= padded_most) {
-        raw_line_.reserve(raw_line_.size() + readable_past_end);
+        std::size_t length = raw_line_.size();
+        raw_line_.append(readable_past_end, '\0');
+        raw_line_.resize(length);
     }
     raw_ = raw_line_;
     bytes_read_ += raw_line_.size() + 1;
