@@ -244,7 +244,8 @@ best_of() {  # input command...: "seconds", the fastest of $speed_runs runs
     shift
     for _ in $(seq "$speed_runs"); do
         local figures
-        figures=$("$measure" "$input" /dev/null "$@")
+        rm -f "$work/timed.out"
+        figures=$("$measure" "$input" "$work/timed.out" "$@")
         figures=${figures% *}
         if [ -z "$best" ] || awk -v a="$figures" -v b="$best" 'BEGIN{exit !(a<b)}'; then
             best=$figures
@@ -271,8 +272,10 @@ speed_check() {
     local with="" without=""
     for _ in $(seq "$speed_runs"); do
         local a b
-        a=$("$measure" "$corpus" /dev/null "$fmt" -t "$root/templates/c.tpl" --no-header --stop "$big" -)
-        b=$("$measure" "$corpus" /dev/null "$fmt" -t "$old_c_template" --no-header --stop "$big" -)
+        rm -f "$work/timed.out"
+        a=$("$measure" "$corpus" "$work/timed.out" "$fmt" -t "$root/templates/c.tpl" --no-header --stop "$big" -)
+        rm -f "$work/timed.out"
+        b=$("$measure" "$corpus" "$work/timed.out" "$fmt" -t "$old_c_template" --no-header --stop "$big" -)
         with=$(awk -v x="${a% *}" -v y="${with:-1e9}" 'BEGIN{print (x<y)?x:y}')
         without=$(awk -v x="${b% *}" -v y="${without:-1e9}" 'BEGIN{print (x<y)?x:y}')
     done
