@@ -93,8 +93,9 @@ class line_writer {
             }
             at += blanks;
             for (std::size_t i = 0; i < short_line; i += 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i)));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(at + i),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i)));
             }
             at += line.size();
             if (crlf_) {
@@ -110,7 +111,9 @@ class line_writer {
     }
     void write_text(std::string_view text);
     bool flush();
-    bool failed() const { return failed_; }
+    bool failed() const {
+        return failed_;
+    }
 
   private:
     // Straight to the sink, so that a long line is not copied into the buffer.
