@@ -24,15 +24,9 @@ processor_seconds() {
 
 echo "pralofmt beside $peer, processor time, $runs rounds of four runs (ratio: this build's"
 echo "time over the other's; below 1 this build is faster):"
-for name in c pascal sh sql; do
-    template=templates/$name.tpl
-    case $name in
-        c) input=$corpus/c.c ;;
-        pascal) input=$corpus/pascal.pas ;;
-        sh) input=$corpus/sh.sh ;;
-        sql) input=$corpus/sql.sql ;;
-    esac
-    if [ ! -f "$template" ] || [ ! -s "$input" ]; then
+for template in templates/*.tpl; do
+    input=$(corpus_of "$corpus" "$(basename "$template" .tpl)")
+    if [ -z "$input" ] || [ ! -s "$input" ]; then
         continue
     fi
     for _ in $(seq "$runs"); do

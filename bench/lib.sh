@@ -2,6 +2,17 @@
 
 runs=${RUNS:-5}
 
+# The corpus in folder $1 of the template named $2, or nothing when there is none.
+corpus_of() {
+    case $2 in
+        c) echo "$1/c.c" ;;
+        pascal) echo "$1/pascal.pas" ;;
+        sql) echo "$1/sql.sql" ;;
+        sh | shell) echo "$1/sh.sh" ;;
+        *) echo "" ;;
+    esac
+}
+
 # The median of the numbers on standard input.
 median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2];

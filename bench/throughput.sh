@@ -11,16 +11,6 @@ peer=${3:-}
 measure="$build/measure"
 source bench/lib.sh
 
-corpus_of() {
-    case $1 in
-        c) echo "$corpus/c.c" ;;
-        pascal) echo "$corpus/pascal.pas" ;;
-        sql) echo "$corpus/sql.sql" ;;
-        sh | shell) echo "$corpus/sh.sh" ;;
-        *) echo "" ;;
-    esac
-}
-
 # The peers of template $2: a name and a command, one per line; the formatters only for C.
 peers_for() {
     if [ -n "$peer" ]; then
@@ -40,7 +30,7 @@ echo "Throughput of the shipped templates on real code: the whole file, one thre
 echo "of $runs runs, each run timing every tool once. 'pralofmt x N': pralofmt is N times as fast."
 for template in templates/*.tpl; do
     name=$(basename "$template" .tpl)
-    input=$(corpus_of "$name")
+    input=$(corpus_of "$corpus" "$name")
     if [ -z "$input" ] || [ ! -s "$input" ]; then
         echo "$template: no installed corpus for it (see bench/README)"
         continue

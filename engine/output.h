@@ -70,14 +70,8 @@ class line_writer {
             std::memcpy(at, line.data(), line.size());
             at += line.size();
         }
-        if (crlf_) {
-            *at++ = '\r';
-        }
-        *at++ = '\n';
-        used_ = static_cast<std::size_t>(at - buffer_.get());
-        flush_when_full();
+        end_line(at);
     }
-    // Writes text whose lines end in '\n', each turned into the chosen line end.
     // write_indented_line() of a line whose first `short_line` bytes may be read whatever its
     // length, as a short line read by a text_reader: a short line and its indentation are
     // put into the buffer as fixed runs, which the next line writes over, where calls would
@@ -97,18 +91,13 @@ class line_writer {
                     reinterpret_cast<__m128i*>(at + i),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i)));
             }
-            at += line.size();
-            if (crlf_) {
-                *at++ = '\r';
-            }
-            *at++ = '\n';
-            used_ = static_cast<std::size_t>(at - buffer_.get());
-            flush_when_full();
+            end_line(at + line.size());
             return;
         }
 #endif
         write_indented_line(blanks, line);
     }
+    // Writes text whose lines end in '\n', each turned into the chosen line end.
     void write_text(std::string_view text);
     bool flush();
     bool failed() const {
@@ -116,6 +105,15 @@ class line_writer {
     }
 
   private:
+    // The line end after a line put into the buffer up to `at`.
+    void end_line(char* at) {
+        if (crlf_) {
+            *at++ = '\r';
+        }
+        *at++ = '\n';
+        used_ = static_cast<std::size_t>(at - buffer_.get());
+        flush_when_full();
+    }
     // Straight to the sink, so that a long line is not copied into the buffer.
     void write_long_line(std::size_t blanks, std::string_view line);
     // Text without a line end; it may be of any length.

@@ -1,32 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
 #include "engine_fixture.h"
+#include "support/trickle_source.h"
 
 namespace pralo {
 namespace {
 
 using testing::rules_from;
-
-// Hands out its text `step` bytes a read, so that most lines span a refill of the reader's
-// buffer and are collected apart from it.
-class trickle_source : public byte_source {
-  public:
-    trickle_source(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override {
-        std::size_t count = std::min({size, step_, text_.size() - position_});
-        text_.copy(buffer, count, position_);
-        position_ += count;
-        return static_cast<std::ptrdiff_t>(count);
-    }
-
-  private:
-    std::string text_;
-    std::size_t step_;
-    std::size_t position_ = 0;
-};
+using testing::trickle_source;
 
 // The text `rules` make of `input` with `console`: one that shows nothing lets lines of code
 // be written as soon as they are built; one that shows them makes every line wait for the

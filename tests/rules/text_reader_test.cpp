@@ -5,26 +5,12 @@
 #include <string>
 
 #include "rules/scan.h"
+#include "support/trickle_source.h"
 
 namespace pralo {
 namespace {
 
-// A source that hands out its text a few bytes at a time, to cross buffer boundaries.
-class trickle_source : public byte_source {
-  public:
-    trickle_source(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override {
-        std::size_t count = std::min({size, step_, text_.size() - position_});
-        text_.copy(buffer, count, position_);
-        position_ += count;
-        return static_cast<std::ptrdiff_t>(count);
-    }
-
-  private:
-    std::string text_;
-    std::size_t step_;
-    std::size_t position_ = 0;
-};
+using testing::trickle_source;
 
 class failing_source : public byte_source {
   public:
