@@ -112,7 +112,8 @@ TEST(pralofmt_template_errors, name_the_template_and_line_as_compilers_do) {
         }
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"-t", tpl, "-"}, {"--lint", "-t", tpl}}) {
-            auto result = run_pralofmt(args, "x\n");
+            // More input than a pipe holds: the program stops before it reads any of it.
+            auto result = run_pralofmt(args, std::string(1 << 20, 'x'));
             EXPECT_EQ(result.status, 3) << e.body;
             EXPECT_EQ(result.err, expected) << e.body;
             EXPECT_EQ(result.out, "");

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,12 +29,16 @@ struct program_result {
 // Runs `program` with `args`, feeding `input` to its standard input.
 inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
                                   const std::string& input = "") {
+    // A program may end before it reads all its input (a template error stops it first); the
+    // write then fails with EPIPE rather than ending the test with SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
         return {};
     }
     pid_t child = fork();
     if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);  // the program gets the usual disposition
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
