@@ -50,6 +50,22 @@ jobs_row() {
 cat_seconds=$(for _ in $(seq "$runs"); do fresh_run cat "$work"/part-*; done | cut -d' ' -f1 | median)
 rate_row "cat of the 64 files" "$cat_seconds" "$bytes"
 
+# A yardstick for what the threads of one program lose to each other: the 64 files dealt
+# out to 8 or 15 separate runs of -j 1, each writing its own new file with no order to keep,
+# started together by a shell and timed together (each run also starts up on its own).
+separate_run() {
+    local count=$1
+    rm -f "$work"/separate-*
+    one_run "$work/empty" bash -c '
+        count=$1 program=$2 folder=$3; shift 3
+        files=("$@"); share=$(( (${#files[@]} + count - 1) / count ))
+        for (( k = 0; k < count; k++ )); do
+            "$program" -t templates/c.tpl --no-header --stop 2147483647 -j 1 \
+                "${files[@]:k * share:share}" > "$folder/separate-$k" &
+        done
+        wait' separate "$count" "$build/pralofmt" "$work" "$work"/part-*
+}
+
 single=""
 peer_single=""
 for jobs in 1 2 4 8 15; do
@@ -73,4 +89,12 @@ for jobs in 1 2 4 8 15; do
         peer_single=${peer_single:-$(cut -d' ' -f1 <<< "$peer_figures" | median)}
         jobs_row "-j $jobs, $peer" "$peer_figures" "$peer_single"
     fi
+done
+for count in 8 15; do
+    if [ "$count" -gt "$cores" ]; then
+        continue
+    fi
+    seconds=$(for _ in $(seq "$runs"); do separate_run "$count"; done | cut -d' ' -f1 | median)
+    awk -v r="$(rate_row "$count separate runs of -j 1" "$seconds" "$bytes")" -v one="$single" \
+        -v s="$seconds" 'BEGIN { printf "%s  %5.2f times -j 1\n", r, (s > 0 ? one / s : 0) }'
 done
