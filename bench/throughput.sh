@@ -21,6 +21,7 @@ peers_for() {
     echo "sed 's/^[[:space:]]*//'|sed s/^[[:space:]]*//"
     echo "cat|cat"
     if [ "$1" = c ]; then
+        echo "C re-indenter (yardstick)|$build/c_yardstick"
         command -v indent >/dev/null && echo "GNU indent -st|indent -st"
         command -v astyle >/dev/null && echo "astyle --style=kr|astyle --style=kr"
     fi
