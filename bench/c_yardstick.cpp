@@ -3,8 +3,14 @@
 // open before it, counted outside strings, character literals, comments and preprocessor
 // lines, and loses its blanks at either end. It knows nothing of statements, brackets or
 // labels; what it takes is about the least that re-indenting C can take on this machine.
-// Standard input to standard output.
+// Standard input to standard output. With --sixteen, it goes from one byte that matters
+// (a brace, quote, slash or star) to the next sixteen bytes at a time, as a tool written for
+// speed would; without, it looks at each byte, as most are written.
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstring>
@@ -53,7 +59,7 @@ class output {
 
 class reindenter {
   public:
-    explicit reindenter(output& out) : out_(out) {}
+    reindenter(output& out, bool sixteen) : out_(out), sixteen_(sixteen) {}
 
     void line(const char* text, std::size_t size) {
         std::size_t start = 0;
@@ -78,26 +84,78 @@ class reindenter {
     static bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
     void count_braces(const char* text, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            char c = text[i];
-            if (in_comment_) {
-                if (c == '*' && i + 1 < size && text[i + 1] == '/') {
-                    in_comment_ = false;
-                    ++i;
+        if (!sixteen_) {
+            for (std::size_t at = 0; at < size; at = after(text, size, at)) {
+                while (at < size && !matters(text[at])) {
+                    ++at;
                 }
-            } else if (c == '{') {
-                ++depth_;
-            } else if (c == '}') {
-                --depth_;
-            } else if (c == '"' || c == '\'') {
-                i = literal_end(text, size, i);
-            } else if (c == '/' && i + 1 < size && text[i + 1] == '/') {
-                return;
-            } else if (c == '/' && i + 1 < size && text[i + 1] == '*') {
-                in_comment_ = true;
-                ++i;
+                if (at == size) {
+                    return;
+                }
             }
+            return;
         }
+        // The bits of a block of sixteen bytes serve every byte that matters in it.
+        for (std::size_t block = 0; block < size;) {
+            unsigned bits = bits_that_matter(text, size, block);
+            std::size_t next = block + 16;
+            while (bits != 0) {
+                std::size_t at =
+                    after(text, size, block + static_cast<std::size_t>(__builtin_ctz(bits)));
+                if (at >= block + 16) {
+                    next = at;
+                    break;
+                }
+                bits &= ~0u << (at - block);
+            }
+            block = next;
+        }
+    }
+
+    // Takes the byte at `at`, which matters, and gives the next place to look at.
+    std::size_t after(const char* text, std::size_t size, std::size_t at) {
+        char c = text[at];
+        if (in_comment_) {
+            if (c == '*' && at + 1 < size && text[at + 1] == '/') {
+                in_comment_ = false;
+                return at + 2;
+            }
+        } else if (c == '{') {
+            ++depth_;
+        } else if (c == '}') {
+            --depth_;
+        } else if (c == '"' || c == '\'') {
+            return literal_end(text, size, at) + 1;
+        } else if (c == '/' && at + 1 < size && text[at + 1] == '/') {
+            return size;
+        } else if (c == '/' && at + 1 < size && text[at + 1] == '*') {
+            in_comment_ = true;
+            return at + 2;
+        }
+        return at + 1;
+    }
+
+    static bool matters(char c) {
+        return c == '{' || c == '}' || c == '"' || c == '\'' || c == '/' || c == '*';
+    }
+    // A bit for each byte that matters of the sixteen from `at`, those inside the text; the
+    // sixteen bytes past its end may be read.
+    static unsigned bits_that_matter(const char* text, std::size_t size, std::size_t at) {
+#if defined(__SSE2__)
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        __m128i found = _mm_setzero_si128();
+        for (char c : {'{', '}', '"', '\'', '/', '*'}) {
+            found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+        }
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
+        return size - at >= 16 ? bits : bits & ((1u << (size - at)) - 1);
+#else
+        unsigned bits = 0;
+        for (std::size_t i = at; i < size && i < at + 16; ++i) {
+            bits |= (matters(text[i]) ? 1u : 0u) << (i - at);
+        }
+        return bits;
+#endif
     }
     // The place of the quote that closes the literal opened at `open`, or the line's end.
     static std::size_t literal_end(const char* text, std::size_t size, std::size_t open) {
@@ -112,19 +170,31 @@ class reindenter {
     }
 
     output& out_;
+    bool sixteen_;
     int depth_ = 0;
     bool in_comment_ = false;
 };
 
+// A line collected over several reads, with the bytes past its end that may be read.
+void whole_line(reindenter& lines, std::string& text) {
+    std::size_t size = text.size();
+    text.append(16, '\0');
+    lines.line(text.data(), size);
+    text.clear();
+}
+
 }  // namespace
 
-int main() {
-    static char buffer[1 << 16];
+int main(int argc, char** argv) {
+    // Sixteen bytes past any line may be read: the buffer has them, and so has a line
+    // collected over several reads.
+    constexpr std::size_t read_size = 1 << 16;
+    static char buffer[read_size + 16];
     output out;
-    reindenter lines(out);
+    reindenter lines(out, argc > 1 && std::string(argv[1]) == "--sixteen");
     std::string rest;  // a line that goes on past the buffer
     ssize_t count = 0;
-    while ((count = ::read(0, buffer, sizeof buffer)) > 0) {
+    while ((count = ::read(0, buffer, read_size)) > 0) {
         const char* at = buffer;
         const char* end = buffer + count;
         while (at < end) {
@@ -138,14 +208,13 @@ int main() {
                 lines.line(at, static_cast<std::size_t>(found - at));
             } else {
                 rest.append(at, found);
-                lines.line(rest.data(), rest.size());
-                rest.clear();
+                whole_line(lines, rest);
             }
             at = found + 1;
         }
     }
     if (!rest.empty()) {
-        lines.line(rest.data(), rest.size());
+        whole_line(lines, rest);
     }
     return count < 0 ? 1 : 0;
 }

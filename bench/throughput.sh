@@ -22,6 +22,7 @@ peers_for() {
     echo "cat|cat"
     if [ "$1" = c ]; then
         echo "C re-indenter (yardstick)|$build/c_yardstick"
+        echo "the same, 16 bytes at a time|$build/c_yardstick --sixteen"
         command -v indent >/dev/null && echo "GNU indent -st|indent -st"
         command -v astyle >/dev/null && echo "astyle --style=kr|astyle --style=kr"
     fi
