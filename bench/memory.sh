@@ -29,6 +29,7 @@ for megabytes in 1 100 500; do
     "$build/generate_c_like" "$megabytes" "$work/input.c"
     peak_row "$megabytes MB input" "$work/input.c" "${format[@]}" -
     if [ "$megabytes" -eq 100 ]; then
+        peak_row "--check of the 100 MB" "$work/input.c" "${format[@]}" --check -
         mkdir "$work/files"
         split -n l/64 -d -a 2 "$work/input.c" "$work/files/part-"
     fi

@@ -8,10 +8,12 @@
 #include "driver/pralofmt.h"
 #include "driver/system_clock.h"
 #include "driver/unified_diff.h"
+#include "files/comparing_sink.h"
 #include "files/descriptors.h"
 #include "files/disk_files.h"
 #include "files/paths.h"
 #include "files/replace_file.h"
+#include "files/shared_source.h"
 
 namespace pralo {
 
@@ -129,6 +131,51 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
     return "interrupted";
 }
 
+// Takes the formatted text and compares it with the source as it comes, so that neither is
+// held whole; once they differ, nothing more of the source is kept for the comparison.
+class checking_sink : public output_sink {
+  public:
+    explicit checking_sink(shared_source& source)
+        : source_(source), compared_(nowhere_, &source.second()) {}
+    bool write(std::string_view bytes) override {
+        if (!compared_.differs()) {
+            compared_.write(bytes);
+            if (compared_.differs()) {
+                source_.release_second();
+            }
+        }
+        return true;
+    }
+    bool same_as_source() { return !compared_.differs() && compared_.same_as_old(); }
+
+  private:
+    class nowhere : public output_sink {
+      public:
+        bool write(std::string_view) override { return true; }
+    };
+    shared_source& source_;
+    nowhere nowhere_;
+    comparing_sink compared_;
+};
+
+// --check: whether formatting changes the file, in one reading of it.
+fmt_file_result check_file(const fmt_job& job, const std::string& file, opened_input& input) {
+    shared_source shared(*input.source);
+    text_reader reader(shared.first());
+    checking_sink checked(shared);
+    if (auto failure =
+            format_into(job, file, reader, input.size, input.modification_time, false, checked)) {
+        return file_error(file, *failure);
+    }
+    fmt_file_result result;
+    if (!checked.same_as_source()) {
+        result.status = fmt_changes_found;
+        result.output = display_name(file) + "\n";
+    }
+    return result;
+}
+
+// --diff: the formatted text beside the file's, both held whole for the diff.
 fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened_input& input) {
     std::optional<std::string> original = read_whole(*input.source);
     if (!original) {
@@ -210,8 +257,11 @@ fmt_file_result format_one_file(const fmt_job& job, const std::string& file, out
     if (!input) {
         return file_error(file, error);
     }
-    if (job.options.check || job.options.diff) {
+    if (job.options.diff) {
         return compare_file(job, file, *input);
+    }
+    if (job.options.check) {
+        return check_file(job, file, *input);
     }
     if (!job.options.output_path.empty()) {
         return format_to_output_file(job, file, *input);

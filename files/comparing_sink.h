@@ -18,6 +18,8 @@ class comparing_sink : public output_sink {
     std::size_t piece_size() const override { return out_.piece_size(); }
     // True when the bytes written so far are the whole old text, no more and no less.
     bool same_as_old();
+    // True once the bytes written are not the old text's first bytes.
+    bool differs() const { return !same_; }
 
   private:
     bool refill();

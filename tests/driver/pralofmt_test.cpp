@@ -148,6 +148,42 @@ TEST_F(pralofmt_run, check_and_diff_list_what_would_change) {
     EXPECT_EQ(folder.read("changed.c"), source);
 }
 
+// --check reads the file once, comparing the formatted text with it as both come; a text of
+// many read buffers shows each place where the two may part.
+TEST_F(pralofmt_run, check_says_a_file_changes_exactly_when_formatting_changes_it) {
+    std::string body;
+    for (int i = 0; i < 12000; ++i) {
+        body += "    x" + std::to_string(i) + ";\n";
+    }
+    const std::string clean = "int f() {\n" + body + "}\n";
+    struct example {
+        const char* what;
+        std::string text;
+    };
+    for (const example& e : std::vector<example>{
+             {"formatted", clean},
+             {"the first line", " " + clean},
+             {"a line in the middle", std::string(clean).insert(clean.size() / 2, "\n")},
+             {"the last line", clean.substr(0, clean.size() - 2) + " }\n"},
+             {"a line more", clean + "int g;\n"},
+             {"a line less", clean.substr(0, clean.size() - 2)},
+             {"no last line end", clean.substr(0, clean.size() - 1)},
+             {"blanks after the last line end", clean + "   "},
+             {"empty", ""},
+         }) {
+        std::string file = folder.write("f.c", e.text);
+        auto formatting = run_pralofmt({"-t", tpl, "--no-header", file});
+        ASSERT_EQ(formatting.status, 0) << e.what;
+        bool changes = formatting.out != e.text;
+        auto result = run_pralofmt({"-t", tpl, "--check", file});
+        EXPECT_EQ(result.status, changes ? 1 : 0) << e.what;
+        EXPECT_EQ(result.out, changes ? file + "\n" : "") << e.what;
+        result = run_pralofmt({"-t", tpl, "--check", "-"}, e.text);
+        EXPECT_EQ(result.status, changes ? 1 : 0) << e.what;
+        EXPECT_EQ(result.out, changes ? "<stdin>\n" : "") << e.what;
+    }
+}
+
 TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {
     std::vector<std::string> args = {"-t", tpl, "--no-header", "-j", "4"};
     std::string expected;
