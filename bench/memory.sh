@@ -25,18 +25,21 @@ peak_row() {
 }
 
 echo "Peak memory of pralofmt (templates/c.tpl, generated C-like lines; goal: below 8 MB):"
+empty="$work/empty"
+: > "$empty"
 for megabytes in 1 100 500; do
     "$build/generate_c_like" "$megabytes" "$work/input.c"
     peak_row "$megabytes MB input" "$work/input.c" "${format[@]}" -
     if [ "$megabytes" -eq 100 ]; then
         peak_row "--check of the 100 MB" "$work/input.c" "${format[@]}" --check -
+        # The step is found in a reading of its own where the file can be read again.
+        peak_row "--indent-size auto, the 100 MB" "$work/empty" "${format[@]}" \
+            --indent-size auto "$work/input.c"
         mkdir "$work/files"
         split -n l/64 -d -a 2 "$work/input.c" "$work/files/part-"
     fi
     rm -f "$work/input.c"
 done
-empty="$work/empty"
-: > "$empty"
 for jobs in 8 15; do
     peak_row "-j $jobs, 64 files of 1.5 MB, to stdout" "$empty" "${format[@]}" -j "$jobs" \
         "$work"/files/part-*

@@ -8,6 +8,7 @@
 #include "driver/pralofmt.h"
 #include "driver/system_clock.h"
 #include "driver/unified_diff.h"
+#include "engine/indent_detection.h"
 #include "files/comparing_sink.h"
 #include "files/descriptors.h"
 #include "files/disk_files.h"
@@ -103,18 +104,52 @@ std::string write_failure(const output_sink& out) {
     return out.error() != 0 ? what + ": " + system_reason(out.error()) : what;
 }
 
+// The rules with the step the file uses most, found in a reading of its own, so that the run
+// need not hold the file whole to find it first; none when the file cannot be read again
+// (standard input), and the run finds the step itself.
+std::optional<format_rules> rules_with_detected_step(const fmt_job& job, const std::string& file) {
+    if (!job.rules.style.detect_indent || is_standard_input(file)) {
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<opened_input> input = open_input(job.files, file, error);
+    if (!input) {
+        return std::nullopt;
+    }
+    text_reader reader(*input->source);
+    indent_step_counter counter(job.rules);
+    std::string line;
+    while (reader.read_raw_line()) {
+        // The line as the run's own reading of the whole text gives it.
+        line.assign(reader.raw_text());
+        if (reader.last_line_ended_crlf()) {
+            line.push_back('\r');
+        }
+        counter.add_line(line);
+    }
+    if (reader.failed()) {
+        return std::nullopt;
+    }
+    format_rules detected = job.rules;
+    detected.style.detect_indent = false;
+    detected.auto_indent = counter.step().value_or(job.rules.auto_indent);
+    return detected;
+}
+
 // Formats from `reader` into `out`; gives the reason when the run does not complete.
 std::optional<std::string> format_into(const fmt_job& job, const std::string& file,
                                        text_reader& reader, std::uint64_t size,
                                        const std::string& modification_time, bool header,
                                        output_sink& out) {
+    std::optional<format_rules> detected = rules_with_detected_step(job, file);
+    const format_rules& rules = detected ? *detected : job.rules;
     run_settings settings = job.settings;
     settings.header = header;
     settings.source_name = display_name(job, file);
     settings.modification_time = modification_time;
     silent_console quiet;
     system_clock clock;
-    run_report report = format_source(job.rules, reader, size, out, settings, quiet, clock);
+    run_report report = format_source(rules, reader, size, out, settings, quiet, clock);
     switch (report.result) {
         case run_result::done:
             note_unformatted_tail(job, file, report.source_lines);

@@ -1,9 +1,5 @@
 #include "engine/indent_detection.h"
 
-#include <array>
-
-#include "engine/region_reader.h"
-
 namespace pralo {
 
 namespace {
@@ -27,42 +23,46 @@ int leading_width(std::string_view line) {
 
 }  // namespace
 
-std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text) {
-    constexpr int widest = 16;
-    std::array<int, widest + 1> counts{};
-    region_reader reader(rules.regions);
-    region_state state;
-    std::string mask;
-    line_reading reading;
-    int previous = -1;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        bool code = true;
-        if (rules.regions.used) {
-            reader.read(reading, line, state, mask);
-            code = reading.start == line_start::code;
-        }
-        int width = leading_width(line);
-        if (!code || width < 0) {
-            continue;
-        }
-        if (previous >= 0 && width > previous && width - previous <= widest) {
-            ++counts[static_cast<std::size_t>(width - previous)];
-        }
-        previous = width;
+indent_step_counter::indent_step_counter(const format_rules& rules)
+    : rules_(rules), reader_(rules.regions) {}
+
+void indent_step_counter::add_line(std::string_view line) {
+    bool code = true;
+    if (rules_.regions.used) {
+        reader_.read(reading_, line, state_, mask_);
+        code = reading_.start == line_start::code;
     }
+    int width = leading_width(line);
+    if (!code || width < 0) {
+        return;
+    }
+    if (previous_ >= 0 && width > previous_ && width - previous_ <= widest) {
+        ++counts_[static_cast<std::size_t>(width - previous_)];
+    }
+    previous_ = width;
+}
+
+std::optional<std::int16_t> indent_step_counter::step() const {
     std::size_t best = 0;
-    for (std::size_t step = 1; step < counts.size(); ++step) {
-        if (counts[step] > counts[best]) {
+    for (std::size_t step = 1; step < counts_.size(); ++step) {
+        if (counts_[step] > counts_[best]) {
             best = step;
         }
     }
-    if (counts[best] == 0) {
+    if (counts_[best] == 0) {
         return std::nullopt;
     }
     return static_cast<std::int16_t>(best);
+}
+
+std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text) {
+    indent_step_counter counter(rules);
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        counter.add_line(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return counter.step();
 }
 
 }  // namespace pralo

@@ -2,17 +2,39 @@
 // line to the next, as editors detect it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/region_reader.h"
 #include "rules/format_rules.h"
 
 namespace pralo {
 
-// The step of `text`, whose lines end in LF; none when no line is indented further than the
-// one before it. Lines that begin inside a comment, a literal or a verbatim region of the
-// rules do not count.
+// The step of lines given one by one, so that a text need not be held whole for it. Lines
+// that begin inside a comment, a literal or a verbatim region of the rules do not count.
+class indent_step_counter {
+  public:
+    explicit indent_step_counter(const format_rules& rules);
+    // The next line, without its LF.
+    void add_line(std::string_view line);
+    // None when no line is indented further than the one before it.
+    std::optional<std::int16_t> step() const;
+
+  private:
+    static constexpr int widest = 16;
+    const format_rules& rules_;
+    region_reader reader_;
+    region_state state_;
+    std::string mask_;
+    line_reading reading_;
+    std::array<int, widest + 1> counts_{};
+    int previous_ = -1;
+};
+
+// The step of `text`, whose lines end in LF.
 std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text);
 
 }  // namespace pralo

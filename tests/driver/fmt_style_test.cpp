@@ -70,6 +70,44 @@ TEST(fmt_style, the_options_go_with_a_template_given_with_t) {
     EXPECT_EQ(result.out, "{\n    f(a,\n        b);\n}\n");
 }
 
+// A file's step is found in a reading of its own, standard input's in the whole text held
+// first: both give the same.
+TEST(fmt_style, the_step_found_in_a_file_is_the_one_found_in_the_same_text_held_whole) {
+    struct example {
+        const char* what;
+        std::string text;
+    };
+    for (const example& e : std::vector<example>{
+             {"a step of 2", source},
+             {"tabs and a step of 3", "{\n\t{\n\t   x;\n\t}\n}\n"},
+             {"crlf line ends", "{\r\n   x;\r\n   {\r\n      y;\r\n   }\r\n}\r\n"},
+             {"no last line end", "{\n     x;\n}"},
+             {"deeper lines inside a comment",
+              "{\n/*\n        a\n                b\n*/\n  x;\n  {\n    y;\n  }\n}\n"},
+             {"a string continued over crlf line ends",
+              "{\r\n  s = \"a\\\r\n        b\";\r\n  {\r\n    y;\r\n  }\r\n}\r\n"},
+             // The step counts a CR before the line feed as part of the line: a backslash
+             // before it does not continue a preprocessor line there.
+             {"preprocessor lines over crlf line ends",
+              "x;\r\n#define A \\\r\n          a\r\nx;\r\n#define B \\\r\n          b\r\n"
+              "x;\r\n#define C \\\r\n          c\r\n{\r\n  y;\r\n}\r\n"},
+             {"no indented line", "x;\ny;\n"},
+             {"empty", ""},
+         }) {
+        temporary_folder folder;
+        std::string file = folder.write("a.c", e.text);
+        auto held = run_pralofmt({"-t", "c", "--indent-size=auto", "-"}, e.text);
+        ASSERT_EQ(held.status, 0) << e.what << held.err;
+        auto read_again = run_pralofmt({"-t", "c", "--indent-size=auto", file});
+        EXPECT_EQ(read_again.status, 0) << e.what << read_again.err;
+        EXPECT_EQ(read_again.out, held.out) << e.what;
+        auto check = run_pralofmt({"-t", "c", "--indent-size=auto", "--check", file});
+        EXPECT_EQ(check.status, held.out == e.text ? 0 : 1) << e.what;
+        EXPECT_EQ(run_pralofmt({"-t", "c", "--indent-size=auto", "-i", file}).status, 0);
+        EXPECT_EQ(folder.read("a.c"), held.out) << e.what;
+    }
+}
+
 TEST(fmt_style, a_value_out_of_place_is_a_usage_error_that_names_it) {
     struct mistake {
         std::vector<std::string> args;
