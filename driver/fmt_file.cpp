@@ -105,18 +105,20 @@ std::string write_failure(const output_sink& out) {
 }
 
 // The rules with the step the file uses most, found in a reading of its own, so that the run
-// need not hold the file whole to find it first; none when the file cannot be read again
-// (standard input), and the run finds the step itself.
+// need not hold the file whole to find it first; none when the file cannot be read again,
+// and the run finds the step itself. Only a regular file is read again: a second reader of a
+// pipe would take the bytes that the run is to format.
 std::optional<format_rules> rules_with_detected_step(const fmt_job& job, const std::string& file) {
     if (!job.rules.style.detect_indent || is_standard_input(file)) {
         return std::nullopt;
     }
-    std::string error;
-    std::optional<opened_input> input = open_input(job.files, file, error);
-    if (!input) {
+    std::unique_ptr<source_file> source;
+    file_status status;
+    if (job.files.open_source(file, source) != 0 || source->status(status) != 0 ||
+        status.kind != file_kind::regular) {
         return std::nullopt;
     }
-    text_reader reader(*input->source);
+    text_reader reader(*source);
     indent_step_counter counter(job.rules);
     std::string line;
     while (reader.read_raw_line()) {

@@ -1,5 +1,8 @@
 // The style choices of a template overridden by .editorconfig and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "program_fixture.h"
 
@@ -106,6 +109,26 @@ TEST(fmt_style, the_step_found_in_a_file_is_the_one_found_in_the_same_text_held_
         EXPECT_EQ(run_pralofmt({"-t", "c", "--indent-size=auto", "-i", file}).status, 0);
         EXPECT_EQ(folder.read("a.c"), held.out) << e.what;
     }
+}
+
+// A pipe cannot be read twice: its step is found in the text the run holds.
+TEST(fmt_style, a_named_pipe_with_the_step_found_is_formatted_whole) {
+    temporary_folder folder;
+    std::string pipe = folder.file("a.c");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = "{\n   x;\n   {\n      y;\n   }\n}\n";
+    // The text waits in the pipe, which the reading end opened here keeps; the program finds
+    // it there and then the end, as the writer has gone.
+    int kept = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(kept, 0);
+    int writer = ::open(pipe.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(writer);
+    auto result = run_pralofmt({"-t", "c", "--indent-size=auto", pipe});
+    ::close(kept);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, text);
 }
 
 TEST(fmt_style, a_value_out_of_place_is_a_usage_error_that_names_it) {
