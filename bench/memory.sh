@@ -32,6 +32,7 @@ for megabytes in 1 100 500; do
     peak_row "$megabytes MB input" "$work/input.c" "${format[@]}" -
     if [ "$megabytes" -eq 100 ]; then
         peak_row "--check of the 100 MB" "$work/input.c" "${format[@]}" --check -
+        peak_row "--diff of the 100 MB" "$work/input.c" "${format[@]}" --diff -
         # The step is found in a reading of its own where the file can be read again.
         peak_row "--indent-size auto, the 100 MB" "$work/empty" "${format[@]}" \
             --indent-size auto "$work/input.c"

@@ -212,29 +212,26 @@ fmt_file_result check_file(const fmt_job& job, const std::string& file, opened_i
     return result;
 }
 
-// --diff: the formatted text beside the file's, both held whole for the diff.
-fmt_file_result compare_file(const fmt_job& job, const std::string& file, opened_input& input) {
-    std::optional<std::string> original = read_whole(*input.source);
-    if (!original) {
-        return file_error(file, "read error");
-    }
-    string_source source(*original);
-    text_reader reader(source);
-    string_sink formatted;
+// --diff: the changes formatting makes, as a unified diff written as it is found, in one
+// reading of the file.
+fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_input& input,
+                          output_sink* direct) {
+    shared_source shared(*input.source);
+    text_reader reader(shared.first());
+    string_sink kept;
+    output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);
+    diff_stream diff(shared, out, display_name(file), display_name(file) + " (formatted)");
     if (auto failure =
-            format_into(job, file, reader, input.size, input.modification_time, false, formatted)) {
+            format_into(job, file, reader, input.size, input.modification_time, false, diff)) {
         return file_error(file, *failure);
     }
-    fmt_file_result result;
-    if (formatted.text == *original) {
-        return result;
+    if (!diff.finish()) {
+        return file_error(file, diff.output_failed() ? write_failure(out) : "read error");
     }
-    result.status = fmt_changes_found;
-    if (job.options.diff) {
-        result.output = unified_diff(*original, formatted.text, display_name(file),
-                                     display_name(file) + " (formatted)");
-    } else {
-        result.output = display_name(file) + "\n";
+    fmt_file_result result;
+    result.output = std::move(kept.text);
+    if (diff.changed()) {
+        result.status = fmt_changes_found;
     }
     return result;
 }
@@ -295,7 +292,7 @@ fmt_file_result format_one_file(const fmt_job& job, const std::string& file, out
         return file_error(file, error);
     }
     if (job.options.diff) {
-        return compare_file(job, file, *input);
+        return diff_file(job, file, *input, direct);
     }
     if (job.options.check) {
         return check_file(job, file, *input);

@@ -1,6 +1,8 @@
 #include "driver/unified_diff.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pralo {
@@ -23,19 +25,24 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 using lines_t = std::vector<std::string_view>;
 
 // Shortest edit script of a[a0,a1) into b[b0,b1) by the greedy forward search; past
-// `limit` differences the range is taken as removed and inserted whole, which is still a
-// correct, if longer, diff.
-void edit_script(const lines_t& a, const lines_t& b, std::size_t a0, std::size_t a1, std::size_t b0,
-                 std::size_t b1, std::vector<edit>& script) {
+// `most_differences` the range is taken as removed and inserted whole, which is still a
+// correct, if longer, diff: with `in_halves`, the first half of each before the second, so
+// that a window of each text is taken in step with the other's.
+template <typename line_list>
+void edit_script(const line_list& a, const line_list& b, std::size_t a0, std::size_t a1,
+                 std::size_t b0, std::size_t b1, long most_differences, bool in_halves,
+                 std::vector<edit>& script) {
     const long n = static_cast<long>(a1 - a0);
     const long m = static_cast<long>(b1 - b0);
-    const long limit = std::min<long>(n + m, 2048);
+    const long limit = std::min<long>(n + m, most_differences);
     const long offset = limit + 1;
     std::vector<long> v(static_cast<std::size_t>(2 * offset + 1), 0);
+    // What each round began with, on the diagonals it can reach (-d to d): the way back
+    // reads no other.
     std::vector<std::vector<long>> trace;
     long found = -1;
     for (long d = 0; d <= limit && found < 0; ++d) {
-        trace.push_back(v);
+        trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
                          ? v[offset + k + 1]
@@ -53,19 +60,24 @@ void edit_script(const lines_t& a, const lines_t& b, std::size_t a0, std::size_t
         }
     }
     if (found < 0) {
-        script.insert(script.end(), static_cast<std::size_t>(n), edit::remove);
-        script.insert(script.end(), static_cast<std::size_t>(m), edit::insert);
+        auto first_n = static_cast<std::size_t>(in_halves ? n / 2 : n);
+        auto first_m = static_cast<std::size_t>(in_halves ? m / 2 : m);
+        script.insert(script.end(), first_n, edit::remove);
+        script.insert(script.end(), first_m, edit::insert);
+        script.insert(script.end(), static_cast<std::size_t>(n) - first_n, edit::remove);
+        script.insert(script.end(), static_cast<std::size_t>(m) - first_m, edit::insert);
         return;
     }
     std::vector<edit> reversed;
     long x = n;
     long y = m;
     for (long d = found; d > 0; --d) {
-        const std::vector<long>& previous = trace[static_cast<std::size_t>(d)];
+        const std::vector<long>& began = trace[static_cast<std::size_t>(d)];
+        auto previous = [&](long k) { return began[static_cast<std::size_t>(k + d)]; };
         long k = x - y;
-        bool down = k == -d || (k != d && previous[offset + k - 1] < previous[offset + k + 1]);
+        bool down = k == -d || (k != d && previous(k - 1) < previous(k + 1));
         long previous_k = down ? k + 1 : k - 1;
-        long previous_x = previous[offset + previous_k];
+        long previous_x = previous(previous_k);
         long previous_y = previous_x - previous_k;
         while (x > previous_x && y > previous_y) {
             reversed.push_back(edit::keep);
@@ -82,6 +94,70 @@ void edit_script(const lines_t& a, const lines_t& b, std::size_t a0, std::size_t
         --y;
     }
     script.insert(script.end(), reversed.rbegin(), reversed.rend());
+}
+
+// As many differences as the search follows for texts compared whole, and for each window of
+// a long text, where the search's trace must stay small.
+constexpr long whole_differences = 2048;
+constexpr long window_differences = 256;
+
+// Gives `hunks` the diff of `a` and `b`, of which `a_whole` and `b_whole` say whether they
+// are all of their texts. Of two whole texts, all of it, the common end kept apart from the
+// search as the common start is. Else only the part that takes about `settled_bytes` / 2 of
+// each, or all of one, and nothing past the end of a text that goes on: the lines still to
+// come may match there. Gives how many lines of each it took.
+template <typename line_list>
+std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_list& b, bool a_whole,
+                                               bool b_whole, long most_differences,
+                                               std::size_t settled_bytes, hunk_writer& hunks) {
+    const bool at_end = a_whole && b_whole;
+    std::size_t prefix = 0;
+    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
+        hunks.keep(a[prefix]);
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (at_end && suffix < a.size() - prefix && suffix < b.size() - prefix &&
+           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    std::vector<edit> script;
+    edit_script(a, b, prefix, a.size() - suffix, prefix, b.size() - suffix, most_differences,
+                !at_end, script);
+    std::size_t ai = prefix;
+    std::size_t bi = prefix;
+    std::size_t taken_a = 0;
+    std::size_t taken_b = 0;
+    auto settled = [&] {
+        return (taken_a >= settled_bytes / 2 || ai == a.size()) &&
+               (taken_b >= settled_bytes / 2 || bi == b.size());
+    };
+    auto at_open_end = [&] { return (!a_whole && ai == a.size()) || (!b_whole && bi == b.size()); };
+    for (edit step : script) {
+        if (!at_end && (settled() || at_open_end())) {
+            return {ai, bi};
+        }
+        switch (step) {
+            case edit::keep:
+                taken_a += a[ai].size();
+                taken_b += b[bi].size();
+                hunks.keep(a[ai++]);
+                ++bi;
+                break;
+            case edit::remove:
+                taken_a += a[ai].size();
+                hunks.remove(a[ai++]);
+                break;
+            case edit::insert:
+                taken_b += b[bi].size();
+                hunks.insert(b[bi++]);
+                break;
+        }
+    }
+    for (; at_end && ai < a.size(); ++ai, ++bi) {
+        hunks.keep(a[ai]);
+    }
+    return {ai, bi};
 }
 
 void append_line(std::string& out, char mark, std::string_view line) {
@@ -105,75 +181,237 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     if (old_text == new_text) {
         return {};
     }
-    lines_t a = split_lines(old_text);
-    lines_t b = split_lines(new_text);
-    std::size_t prefix = 0;
-    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
-           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    std::vector<edit> script(prefix, edit::keep);
-    edit_script(a, b, prefix, a.size() - suffix, prefix, b.size() - suffix, script);
-    script.insert(script.end(), suffix, edit::keep);
-
-    constexpr std::size_t context = 3;
-    std::string out = "--- " + std::string(old_label) + "\n+++ " + std::string(new_label) + "\n";
-    std::size_t i = 0;
-    std::size_t ai = 0;
-    std::size_t bi = 0;
-    while (i < script.size()) {
-        if (script[i] == edit::keep) {
-            ++i, ++ai, ++bi;
-            continue;
-        }
-        // A hunk: back up over the context, then run until a long enough stretch of kept lines.
-        std::size_t back = std::min({context, ai, i});
-        std::size_t start = i - back;
-        std::size_t a_start = ai - back;
-        std::size_t b_start = bi - back;
-        std::size_t end = i;
-        std::size_t kept_run = 0;
-        for (std::size_t j = i; j < script.size(); ++j) {
-            if (script[j] == edit::keep) {
-                if (++kept_run > 2 * context) {
-                    break;
-                }
-            } else {
-                kept_run = 0;
-                end = j + 1;
-            }
-        }
-        end = std::min(script.size(), end + context);
-        std::string body;
-        std::size_t a_count = 0;
-        std::size_t b_count = 0;
-        for (std::size_t j = start; j < end; ++j) {
-            switch (script[j]) {
-                case edit::keep:
-                    append_line(body, ' ', a[a_start + a_count]);
-                    ++a_count, ++b_count;
-                    break;
-                case edit::remove:
-                    append_line(body, '-', a[a_start + a_count]);
-                    ++a_count;
-                    break;
-                case edit::insert:
-                    append_line(body, '+', b[b_start + b_count]);
-                    ++b_count;
-                    break;
-            }
-        }
-        out += "@@ -" + range_text(a_start, a_count) + " +" + range_text(b_start, b_count) +
-               " @@\n" + body;
-        i = end;
-        ai = a_start + a_count;
-        bi = b_start + b_count;
-    }
+    std::string out;
+    hunk_writer hunks(old_label, new_label, [&out](std::string_view text) { out += text; });
+    diff_lines(split_lines(old_text), split_lines(new_text), true, true, whole_differences, 0,
+               hunks);
+    hunks.finish();
     return out;
+}
+
+hunk_writer::hunk_writer(std::string_view old_label, std::string_view new_label, writer out)
+    : header_("--- " + std::string(old_label) + "\n+++ " + std::string(new_label) + "\n"),
+      out_(std::move(out)) {}
+
+void hunk_writer::keep(std::string_view line) {
+    ++old_at_;
+    ++new_at_;
+    if (!in_hunk_) {
+        before_.emplace_back(line);
+        if (before_.size() > context) {
+            before_.pop_front();
+        }
+        return;
+    }
+    kept_after_.emplace_back(line);
+    // Past this many kept lines the next change is a hunk of its own.
+    if (kept_after_.size() > 2 * context) {
+        close(context);
+        before_.assign(kept_after_.end() - context, kept_after_.end());
+        kept_after_.clear();
+    }
+}
+
+void hunk_writer::remove(std::string_view line) {
+    change('-', line);
+    ++old_at_;
+}
+
+void hunk_writer::insert(std::string_view line) {
+    change('+', line);
+    ++new_at_;
+}
+
+void hunk_writer::change(char mark, std::string_view line) {
+    if (!in_hunk_) {
+        // A hunk begins with the kept lines before its first change.
+        in_hunk_ = true;
+        continued_ = false;
+        old_start_ = old_at_ - before_.size();
+        new_start_ = new_at_ - before_.size();
+        old_count_ = new_count_ = before_.size();
+        body_.clear();
+        for (const std::string& kept : before_) {
+            append_line(body_, ' ', kept);
+        }
+        leading_count_ = before_.size();
+        leading_bytes_ = body_.size();
+        before_.clear();
+    }
+    if (continued_ && !hunk_changes_) {
+        // A piece of a long hunk has no context before its first change, as it has none
+        // after its last: patch takes a hunk with context on one side only for one at an
+        // end of the file.
+        old_start_ += kept_after_.size();
+        new_start_ += kept_after_.size();
+    } else {
+        for (const std::string& kept : kept_after_) {
+            append_line(body_, ' ', kept);
+        }
+        old_count_ += kept_after_.size();
+        new_count_ += kept_after_.size();
+    }
+    kept_after_.clear();
+    append_line(body_, mark, line);
+    (mark == '-' ? old_count_ : new_count_) += 1;
+    hunk_changes_ = true;
+    if (body_.size() > most_held) {
+        split();
+        old_start_ = old_at_ + (mark == '-' ? 1 : 0);
+        new_start_ = new_at_ + (mark == '+' ? 1 : 0);
+    }
+}
+
+// Writes the hunk so far as a piece without context, and goes on with the next piece.
+void hunk_writer::split() {
+    body_.erase(0, leading_bytes_);
+    old_start_ += leading_count_;
+    new_start_ += leading_count_;
+    old_count_ -= leading_count_;
+    new_count_ -= leading_count_;
+    emit();
+    leading_count_ = leading_bytes_ = 0;
+    old_count_ = new_count_ = 0;
+    body_.clear();
+    continued_ = true;
+}
+
+// Ends the hunk with up to `trailing` of the lines kept after its last change; a piece of a
+// long hunk with none.
+void hunk_writer::close(std::size_t trailing) {
+    std::size_t count = continued_ ? 0 : std::min(trailing, kept_after_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        append_line(body_, ' ', kept_after_[i]);
+    }
+    old_count_ += count;
+    new_count_ += count;
+    emit();
+    in_hunk_ = false;
+}
+
+void hunk_writer::emit() {
+    if (!hunk_changes_) {
+        return;
+    }
+    if (!wrote_any_) {
+        out_(header_);
+        wrote_any_ = true;
+    }
+    out_("@@ -" + range_text(old_start_, old_count_) + " +" + range_text(new_start_, new_count_) +
+         " @@\n");
+    out_(body_);
+    hunk_changes_ = false;
+}
+
+void hunk_writer::finish() {
+    if (in_hunk_) {
+        close(context);
+        kept_after_.clear();
+    }
+}
+
+diff_stream::diff_stream(shared_source& shared, output_sink& out, std::string_view old_label,
+                         std::string_view new_label)
+    : shared_(shared), out_(out), hunks_(old_label, new_label, [this](std::string_view text) {
+          if (!out_failed_ && !out_.write(text)) {
+              out_failed_ = true;
+          }
+      }) {}
+
+bool diff_stream::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) {
+            new_partial_.append(bytes);
+            break;
+        }
+        new_partial_.append(bytes.substr(0, end + 1));
+        bytes.remove_prefix(end + 1);
+        new_bytes_ += new_partial_.size();
+        new_lines_.push_back(std::move(new_partial_));
+        new_partial_.clear();
+    }
+    // The old text is read as far as the run that makes the new one has read it, so that
+    // both windows hold about the same stretch and the shared reading keeps little.
+    while (shared_.waiting_for_second() > 0 && read_old_line()) {
+    }
+    if (old_bytes_ + new_bytes_ > 2 * window) {
+        windowed_ = true;
+        settle(false, false);
+    }
+    return !out_failed_;
+}
+
+bool diff_stream::finish() {
+    if (!new_partial_.empty()) {
+        new_bytes_ += new_partial_.size();
+        new_lines_.push_back(std::move(new_partial_));
+        new_partial_.clear();
+    }
+    while (read_old_line()) {
+        if (old_bytes_ + new_bytes_ > 2 * window) {
+            windowed_ = true;
+            settle(false, true);
+        }
+    }
+    if (!old_failed_) {
+        settle(true, true);
+        hunks_.finish();
+    }
+    return !old_failed_ && !out_failed_;
+}
+
+// One line of the old text onto the window; false at its end or on a read error.
+bool diff_stream::read_old_line() {
+    for (;;) {
+        if (buffer_begin_ == buffer_end_) {
+            if (old_ended_) {
+                return false;
+            }
+            std::ptrdiff_t count = shared_.second().read(buffer_.data(), buffer_.size());
+            if (count <= 0) {
+                old_ended_ = true;
+                old_failed_ = count < 0;
+                if (old_partial_.empty() || old_failed_) {
+                    return false;
+                }
+                old_bytes_ += old_partial_.size();
+                old_lines_.push_back(std::move(old_partial_));
+                old_partial_.clear();
+                return true;
+            }
+            buffer_begin_ = 0;
+            buffer_end_ = static_cast<std::size_t>(count);
+        }
+        const char* start = buffer_.data() + buffer_begin_;
+        const auto* found =
+            static_cast<const char*>(std::memchr(start, '\n', buffer_end_ - buffer_begin_));
+        std::size_t length =
+            found ? static_cast<std::size_t>(found - start) + 1 : buffer_end_ - buffer_begin_;
+        old_partial_.append(start, length);
+        buffer_begin_ += length;
+        if (found) {
+            old_bytes_ += old_partial_.size();
+            old_lines_.push_back(std::move(old_partial_));
+            old_partial_.clear();
+            return true;
+        }
+    }
+}
+
+void diff_stream::settle(bool old_whole, bool new_whole) {
+    auto [old_taken, new_taken] =
+        diff_lines(old_lines_, new_lines_, old_whole, new_whole,
+                   windowed_ ? window_differences : whole_differences, window, hunks_);
+    take(old_lines_, old_bytes_, old_taken);
+    take(new_lines_, new_bytes_, new_taken);
+}
+
+void diff_stream::take(lines& from, std::size_t& bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes -= from.front().size();
+        from.pop_front();
+    }
 }
 
 }  // namespace pralo

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "apply_diff.h"
 #include "program_fixture.h"
 
 namespace pralo {
@@ -182,6 +183,30 @@ TEST_F(pralofmt_run, check_says_a_file_changes_exactly_when_formatting_changes_i
         EXPECT_EQ(result.status, changes ? 1 : 0) << e.what;
         EXPECT_EQ(result.out, changes ? "<stdin>\n" : "") << e.what;
     }
+}
+
+// --diff writes the diff as it reads the file once; a long file's applies as a short one's.
+TEST_F(pralofmt_run, diff_of_a_long_file_applied_to_it_gives_its_formatted_text) {
+    std::string body;
+    for (int i = 0; i < 30000; ++i) {
+        body += (i % 5 == 0 ? "x" : "    x") + std::to_string(i) + ";\n";
+    }
+    const std::string text = "int f() {\n" + body + "}\n";
+    std::string file = folder.write("long.c", text);
+    auto formatting = run_pralofmt({"-t", tpl, "--no-header", file});
+    ASSERT_EQ(formatting.status, 0);
+    for (bool from_input : {false, true}) {
+        auto result = from_input ? run_pralofmt({"-t", tpl, "--diff", "-"}, text)
+                                 : run_pralofmt({"-t", tpl, "--diff", file});
+        std::string name = from_input ? "<stdin>" : file;
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_TRUE(result.out.starts_with("--- " + name + "\n+++ " + name + " (formatted)\n"));
+        EXPECT_EQ(testing::apply_diff(text, result.out), formatting.out) << from_input;
+    }
+    std::string clean = folder.write("clean.c", formatting.out);
+    auto result = run_pralofmt({"-t", tpl, "--diff", clean});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
 }
 
 TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {

@@ -2,54 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+
+#include "apply_diff.h"
+#include "files/shared_source.h"
 
 namespace pralo {
 namespace {
 
-// Applies a unified diff to `old_text`, trusting only the hunks' line numbers and lines.
-std::string apply_diff(const std::string& old_text, const std::string& diff) {
-    std::vector<std::string> old_lines;
-    for (std::size_t at = 0; at < old_text.size();) {
-        std::size_t end = old_text.find('\n', at);
-        end = end == std::string::npos ? old_text.size() : end + 1;
-        old_lines.push_back(old_text.substr(at, end - at));
-        at = end;
-    }
-    std::istringstream in(diff);
-    std::string line, result;
-    std::size_t next_old = 0;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::string* last = nullptr;
-    while (std::getline(in, line)) {
-        if (line.starts_with("@@")) {
-            std::size_t start = std::stoul(line.substr(4));
-            std::size_t count = std::stoul(line.substr(line.find(',') + 1));
-            std::size_t first = count == 0 ? start : start - 1;
-            for (; next_old < first; ++next_old) result += old_lines[next_old];
-            continue;
-        }
-        if (line == "\\ No newline at end of file") {
-            if (last && !last->empty())
-                last->pop_back();
-            continue;
-        }
-        std::string text = line.substr(1) + "\n";
-        if (line[0] == ' ' || line[0] == '-')
-            ++next_old;
-        if (line[0] == ' ' || line[0] == '+') {
-            result += text;
-            last = &result;
-        } else {
-            static std::string dropped;
-            dropped = text;
-            last = &dropped;
-        }
-    }
-    for (; next_old < old_lines.size(); ++next_old) result += old_lines[next_old];
-    return result;
-}
+using testing::apply_diff;
 
 TEST(unified_diff, is_empty_for_equal_texts) {
     EXPECT_EQ(unified_diff("a\nb\n", "a\nb\n", "x", "y"), "");
@@ -79,6 +41,118 @@ TEST(unified_diff, applying_the_diff_gives_the_new_text) {
     std::string all_new;
     for (int i = 0; i < 3000; ++i) all_new += "other " + std::to_string(i) + "\n";
     EXPECT_EQ(apply_diff(before, unified_diff(before, all_new, "a", "b")), all_new);
+}
+
+// The diff of `old_text` and `new_text` as --diff makes it: the old text read by a run that
+// writes the new one in pieces of `piece` bytes, and by the diff as far as the run has read.
+std::string streamed_diff(const std::string& old_text, const std::string& new_text,
+                          std::size_t piece) {
+    string_source source(old_text);
+    shared_source shared(source);
+    string_sink out;
+    diff_stream diff(shared, out, "a", "b");
+    std::string buffer(piece, '\0');
+    for (std::size_t at = 0; at < new_text.size(); at += piece) {
+        shared.first().read(buffer.data(), buffer.size());
+        EXPECT_TRUE(diff.write(std::string_view(new_text).substr(at, piece)));
+    }
+    while (shared.first().read(buffer.data(), buffer.size()) > 0) {
+    }
+    EXPECT_TRUE(diff.finish());
+    EXPECT_EQ(diff.changed(), old_text != new_text);
+    return out.text;
+}
+
+// Patch takes a hunk with more context on one side than the other for one at an end of the
+// file; every other hunk must have as much before its changes as after them.
+void expect_even_context(const std::string& diff, std::size_t old_lines) {
+    std::istringstream in(diff);
+    std::string line;
+    std::vector<std::string> hunk;
+    std::size_t start = 0, count = 0;
+    auto check = [&] {
+        if (hunk.empty()) {
+            return;
+        }
+        auto context = [](auto begin, auto end) {
+            return static_cast<std::size_t>(
+                std::find_if(begin, end, [](const std::string& l) { return l[0] != ' '; }) - begin);
+        };
+        std::size_t before = context(hunk.begin(), hunk.end());
+        std::size_t after = context(hunk.rbegin(), hunk.rend());
+        bool at_an_end = start <= 1 || start + count - 1 >= old_lines;
+        EXPECT_TRUE(before == after || at_an_end) << "hunk at " << start;
+        hunk.clear();
+    };
+    while (std::getline(in, line)) {
+        if (line.starts_with("@@")) {
+            check();
+            start = std::stoul(line.substr(4));
+            count = std::stoul(line.substr(line.find(',') + 1));
+        } else if (!line.starts_with("---") && !line.starts_with("+++") &&
+                   !line.starts_with("\\")) {
+            hunk.push_back(line);
+        }
+    }
+    check();
+}
+
+TEST(diff_stream, gives_the_whole_texts_diff_where_they_fit_in_its_window) {
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "line " + std::to_string(i) + "\n";
+    std::string changed = lines;
+    changed.replace(changed.find("line 7\n"), 7, "seven\n").append("tail without end");
+    for (const auto& [old_text, new_text] : std::vector<std::pair<std::string, std::string>>{
+             {lines, lines},
+             {lines, changed},
+             {"", "a\n"},
+             {"a", "a\n"},
+             {"a\nb\n", ""},
+         }) {
+        for (std::size_t piece : {1u, 7u, 4096u}) {
+            EXPECT_EQ(streamed_diff(old_text, new_text, piece),
+                      unified_diff(old_text, new_text, "a", "b"))
+                << piece;
+        }
+    }
+}
+
+TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_applies) {
+    struct example {
+        const char* what;
+        std::string old_text;
+        std::string new_text;
+    };
+    std::string old_text, scattered, every, middle, fewer;
+    // Some 900 kB, several windows.
+    for (int i = 0; i < 40000; ++i) {
+        std::string line = "    statement(" + std::to_string(i) + ");\n";
+        old_text += line;
+        scattered += i % 997 == 0 ? "  " + line : line;
+        every += "  " + line;
+        middle += i >= 100 && i < 39900 ? "  " + line : line;
+        if (i % 3 != 0)
+            fewer += line;
+    }
+    for (const example& e : std::vector<example>{
+             {"a change here and there", old_text, scattered},
+             {"every line changed", old_text, every},
+             {"every line changed but a few at either end", old_text, middle},
+             {"lines taken out", old_text, fewer},
+             {"lines put in", fewer, old_text},
+         }) {
+        std::string diff = streamed_diff(e.old_text, e.new_text, 65536);
+        EXPECT_EQ(apply_diff(e.old_text, diff), e.new_text) << e.what;
+        expect_even_context(diff, 40000);
+        // No hunk is held whole: a long change comes as several.
+        std::size_t longest = 0;
+        for (std::size_t at = diff.find("\n@@"); at != std::string::npos;) {
+            std::size_t next = diff.find("\n@@", at + 1);
+            longest = std::max(longest, (next == std::string::npos ? diff.size() : next) - at);
+            at = next;
+        }
+        EXPECT_LT(longest, std::size_t{1} << 20) << e.what;
+    }
 }
 
 }  // namespace
