@@ -220,7 +220,8 @@ fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_in
     text_reader reader(shared.first());
     string_sink kept;
     output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);
-    diff_stream diff(shared, out, display_name(file), display_name(file) + " (formatted)");
+    diff_stream diff(shared, out, display_name(file), display_name(file) + " (formatted)",
+                     [&reader] { return reader.bytes_read(); });
     if (auto failure =
             format_into(job, file, reader, input.size, input.modification_time, false, diff)) {
         return file_error(file, *failure);

@@ -24,14 +24,11 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 using lines_t = std::vector<std::string_view>;
 
-// Shortest edit script of a[a0,a1) into b[b0,b1) by the greedy forward search; past
-// `most_differences` the range is taken as removed and inserted whole, which is still a
-// correct, if longer, diff: with `in_halves`, the first half of each before the second, so
-// that a window of each text is taken in step with the other's.
+// Appends the shortest edit script of a[a0,a1) into b[b0,b1), found by the greedy forward
+// search; false, and nothing appended, when it has more than `most_differences` differences.
 template <typename line_list>
-void edit_script(const line_list& a, const line_list& b, std::size_t a0, std::size_t a1,
-                 std::size_t b0, std::size_t b1, long most_differences, bool in_halves,
-                 std::vector<edit>& script) {
+bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::size_t a1,
+                 std::size_t b0, std::size_t b1, long most_differences, std::vector<edit>& script) {
     const long n = static_cast<long>(a1 - a0);
     const long m = static_cast<long>(b1 - b0);
     const long limit = std::min<long>(n + m, most_differences);
@@ -60,13 +57,7 @@ void edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
         }
     }
     if (found < 0) {
-        auto first_n = static_cast<std::size_t>(in_halves ? n / 2 : n);
-        auto first_m = static_cast<std::size_t>(in_halves ? m / 2 : m);
-        script.insert(script.end(), first_n, edit::remove);
-        script.insert(script.end(), first_m, edit::insert);
-        script.insert(script.end(), static_cast<std::size_t>(n) - first_n, edit::remove);
-        script.insert(script.end(), static_cast<std::size_t>(m) - first_m, edit::insert);
-        return;
+        return false;
     }
     std::vector<edit> reversed;
     long x = n;
@@ -94,22 +85,28 @@ void edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
         --y;
     }
     script.insert(script.end(), reversed.rbegin(), reversed.rend());
+    return true;
 }
 
 // As many differences as the search follows for texts compared whole, and for each window of
 // a long text, where the search's trace must stay small.
 constexpr long whole_differences = 2048;
-constexpr long window_differences = 256;
+constexpr long window_differences = 64;
 
 // Gives `hunks` the diff of `a` and `b`, of which `a_whole` and `b_whole` say whether they
-// are all of their texts. Of two whole texts, all of it, the common end kept apart from the
-// search as the common start is. Else only the part that takes about `settled_bytes` / 2 of
-// each, or all of one, and nothing past the end of a text that goes on: the lines still to
-// come may match there. Gives how many lines of each it took.
+// are all of their texts, and how many lines of each it took. Of two whole texts it takes all,
+// the common end kept apart from the search as the common start is; of others, the part that
+// takes at least `a_settled` bytes of `a` and `b_settled` of `b`, or all of one, so that each
+// window shrinks as it grows, and nothing past the end of a text that goes on, where the lines
+// still to come may match. Past the search's reach the stretch is taken as removed and
+// inserted whole, which is still a correct, if longer, diff; with `reach`, the lines of each
+// text that the last search in windows could take, it is searched in a part of it instead,
+// and only that part is taken; `reach` then tells how far the next search may try.
 template <typename line_list>
 std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_list& b, bool a_whole,
-                                               bool b_whole, long most_differences,
-                                               std::size_t settled_bytes, hunk_writer& hunks) {
+                                               bool b_whole, std::size_t* reach,
+                                               long most_differences, std::size_t a_settled,
+                                               std::size_t b_settled, hunk_writer& hunks) {
     const bool at_end = a_whole && b_whole;
     std::size_t prefix = 0;
     while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
@@ -121,16 +118,52 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
            a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
         ++suffix;
     }
+    std::size_t n = a.size() - suffix - prefix;
+    std::size_t m = b.size() - suffix - prefix;
     std::vector<edit> script;
-    edit_script(a, b, prefix, a.size() - suffix, prefix, b.size() - suffix, most_differences,
-                !at_end, script);
+    // A search in windows tries first as far as twice the last one could go, so that a stretch
+    // of many changes is not searched whole again for each small step.
+    bool all_of_it =
+        (reach == nullptr || (n <= *reach && m <= *reach)) &&
+        edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences, script);
+    if (!all_of_it && reach != nullptr) {
+        n = std::min(n, *reach);
+        m = std::min(m, *reach);
+    }
+    if (!all_of_it && reach == nullptr) {
+        script.assign(n, edit::remove);
+        script.insert(script.end(), m, edit::insert);
+        all_of_it = true;
+    }
+    // Searched again as the same number of lines of each, line paired with line as most
+    // formatting leaves them, and then in halves of that; a stretch no longer than the search's
+    // reach always has a script.
+    for (bool first_try = true; !all_of_it && !edit_script(a, b, prefix, prefix + n, prefix,
+                                                           prefix + m, most_differences, script);
+         first_try = false) {
+        if (first_try && n != m && std::min(n, m) > 0) {
+            n = m = std::min(n, m);
+        } else {
+            n = (n + 1) / 2;
+            m = (m + 1) / 2;
+        }
+    }
+    if (reach != nullptr) {
+        *reach = std::max<std::size_t>(2 * std::max(n, m), 64);
+    }
+    if (!all_of_it || !at_end) {
+        // The changes after the last kept line may pair with lines past the stretch.
+        auto last_kept = std::find(script.rbegin(), script.rend(), edit::keep);
+        if (last_kept != script.rend()) {
+            script.erase(last_kept.base(), script.end());
+        }
+    }
     std::size_t ai = prefix;
     std::size_t bi = prefix;
     std::size_t taken_a = 0;
     std::size_t taken_b = 0;
     auto settled = [&] {
-        return (taken_a >= settled_bytes / 2 || ai == a.size()) &&
-               (taken_b >= settled_bytes / 2 || bi == b.size());
+        return (taken_a >= a_settled || ai == a.size()) && (taken_b >= b_settled || bi == b.size());
     };
     auto at_open_end = [&] { return (!a_whole && ai == a.size()) || (!b_whole && bi == b.size()); };
     for (edit step : script) {
@@ -154,7 +187,7 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
                 break;
         }
     }
-    for (; at_end && ai < a.size(); ++ai, ++bi) {
+    for (; at_end && all_of_it && ai < a.size(); ++ai, ++bi) {
         hunks.keep(a[ai]);
     }
     return {ai, bi};
@@ -183,8 +216,8 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     }
     std::string out;
     hunk_writer hunks(old_label, new_label, [&out](std::string_view text) { out += text; });
-    diff_lines(split_lines(old_text), split_lines(new_text), true, true, whole_differences, 0,
-               hunks);
+    diff_lines(split_lines(old_text), split_lines(new_text), true, true, nullptr, whole_differences,
+               0, 0, hunks);
     hunks.finish();
     return out;
 }
@@ -197,17 +230,18 @@ void hunk_writer::keep(std::string_view line) {
     ++old_at_;
     ++new_at_;
     if (!in_hunk_) {
-        before_.emplace_back(line);
-        if (before_.size() > context) {
-            before_.pop_front();
-        }
+        before_.push(line);
+        before_.keep_last(context);
         return;
     }
-    kept_after_.emplace_back(line);
+    kept_after_.push(line);
     // Past this many kept lines the next change is a hunk of its own.
     if (kept_after_.size() > 2 * context) {
         close(context);
-        before_.assign(kept_after_.end() - context, kept_after_.end());
+        before_.clear();
+        for (std::size_t i = kept_after_.size() - context; i < kept_after_.size(); ++i) {
+            before_.push(kept_after_[i]);
+        }
         kept_after_.clear();
     }
 }
@@ -231,8 +265,8 @@ void hunk_writer::change(char mark, std::string_view line) {
         new_start_ = new_at_ - before_.size();
         old_count_ = new_count_ = before_.size();
         body_.clear();
-        for (const std::string& kept : before_) {
-            append_line(body_, ' ', kept);
+        for (std::size_t i = 0; i < before_.size(); ++i) {
+            append_line(body_, ' ', before_[i]);
         }
         leading_count_ = before_.size();
         leading_bytes_ = body_.size();
@@ -245,8 +279,8 @@ void hunk_writer::change(char mark, std::string_view line) {
         old_start_ += kept_after_.size();
         new_start_ += kept_after_.size();
     } else {
-        for (const std::string& kept : kept_after_) {
-            append_line(body_, ' ', kept);
+        for (std::size_t i = 0; i < kept_after_.size(); ++i) {
+            append_line(body_, ' ', kept_after_[i]);
         }
         old_count_ += kept_after_.size();
         new_count_ += kept_after_.size();
@@ -311,8 +345,11 @@ void hunk_writer::finish() {
 }
 
 diff_stream::diff_stream(shared_source& shared, output_sink& out, std::string_view old_label,
-                         std::string_view new_label)
-    : shared_(shared), out_(out), hunks_(old_label, new_label, [this](std::string_view text) {
+                         std::string_view new_label, std::function<std::uint64_t()> taken)
+    : shared_(shared),
+      taken_(std::move(taken)),
+      out_(out),
+      hunks_(old_label, new_label, [this](std::string_view text) {
           if (!out_failed_ && !out_.write(text)) {
               out_failed_ = true;
           }
@@ -322,40 +359,39 @@ bool diff_stream::write(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
-            new_partial_.append(bytes);
+            new_lines_.append(bytes);
             break;
         }
-        new_partial_.append(bytes.substr(0, end + 1));
+        new_lines_.append(bytes.substr(0, end + 1));
+        new_lines_.end_line();
         bytes.remove_prefix(end + 1);
-        new_bytes_ += new_partial_.size();
-        new_lines_.push_back(std::move(new_partial_));
-        new_partial_.clear();
     }
-    // The old text is read as far as the run that makes the new one has read it, so that
-    // both windows hold about the same stretch and the shared reading keeps little.
-    while (shared_.waiting_for_second() > 0 && read_old_line()) {
+    // The old text is read as far as the run that makes the new one has taken its lines: its
+    // reading goes on ahead of that by a buffer, which would set the windows apart.
+    while (old_read_ < taken_() && read_old_line()) {
     }
-    if (old_bytes_ + new_bytes_ > 2 * window) {
+    if (old_lines_.bytes() + new_lines_.bytes() > 2 * window) {
         windowed_ = true;
-        settle(false, false);
+        settle_down(false);
     }
     return !out_failed_;
 }
 
 bool diff_stream::finish() {
-    if (!new_partial_.empty()) {
-        new_bytes_ += new_partial_.size();
-        new_lines_.push_back(std::move(new_partial_));
-        new_partial_.clear();
+    if (new_lines_.has_open_line()) {
+        new_lines_.end_line();
     }
     while (read_old_line()) {
-        if (old_bytes_ + new_bytes_ > 2 * window) {
+        if (old_lines_.bytes() + new_lines_.bytes() > 2 * window) {
             windowed_ = true;
-            settle(false, true);
+            settle_down(true);
         }
     }
     if (!old_failed_) {
-        settle(true, true);
+        // In windows the last ones may take more than one step.
+        do {
+            settle(true, true);
+        } while (old_lines_.size() + new_lines_.size() > 0);
         hunks_.finish();
     }
     return !old_failed_ && !out_failed_;
@@ -372,12 +408,10 @@ bool diff_stream::read_old_line() {
             if (count <= 0) {
                 old_ended_ = true;
                 old_failed_ = count < 0;
-                if (old_partial_.empty() || old_failed_) {
+                if (!old_lines_.has_open_line() || old_failed_) {
                     return false;
                 }
-                old_bytes_ += old_partial_.size();
-                old_lines_.push_back(std::move(old_partial_));
-                old_partial_.clear();
+                old_lines_.end_line();
                 return true;
             }
             buffer_begin_ = 0;
@@ -388,29 +422,62 @@ bool diff_stream::read_old_line() {
             static_cast<const char*>(std::memchr(start, '\n', buffer_end_ - buffer_begin_));
         std::size_t length =
             found ? static_cast<std::size_t>(found - start) + 1 : buffer_end_ - buffer_begin_;
-        old_partial_.append(start, length);
+        old_lines_.append(std::string_view(start, length));
+        old_read_ += length;
         buffer_begin_ += length;
         if (found) {
-            old_bytes_ += old_partial_.size();
-            old_lines_.push_back(std::move(old_partial_));
-            old_partial_.clear();
+            old_lines_.end_line();
             return true;
+        }
+    }
+}
+
+// Settles until the windows hold no more than one of them, so that neither grows.
+void diff_stream::settle_down(bool new_whole) {
+    while (old_lines_.bytes() + new_lines_.bytes() > window) {
+        std::size_t before = old_lines_.size() + new_lines_.size();
+        settle(false, new_whole);
+        if (old_lines_.size() + new_lines_.size() == before) {
+            return;  // the rest waits for more lines
         }
     }
 }
 
 void diff_stream::settle(bool old_whole, bool new_whole) {
     auto [old_taken, new_taken] =
-        diff_lines(old_lines_, new_lines_, old_whole, new_whole,
-                   windowed_ ? window_differences : whole_differences, window, hunks_);
-    take(old_lines_, old_bytes_, old_taken);
-    take(new_lines_, new_bytes_, new_taken);
+        diff_lines(old_lines_, new_lines_, old_whole, new_whole, windowed_ ? &reach_ : nullptr,
+                   windowed_ ? window_differences : whole_differences, old_lines_.bytes() / 2,
+                   new_lines_.bytes() / 2, hunks_);
+    old_lines_.take(old_taken);
+    new_lines_.take(new_taken);
 }
 
-void diff_stream::take(lines& from, std::size_t& bytes, std::size_t count) {
+void kept_lines::keep_last(std::size_t count) {
+    if (count_ <= count) {
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        bytes -= from.front().size();
-        from.pop_front();
+        slots_[i].swap(slots_[count_ - count + i]);
+    }
+    count_ = count;
+}
+
+void line_window::take(std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    front_ = ends_[first_ + count - 1];
+    first_ += count;
+    // What was taken is dropped once it is the larger part, so that moving the rest down
+    // costs no more, all told, than keeping it did.
+    if (front_ > text_.size() / 2) {
+        text_.erase(0, front_);
+        ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(first_));
+        for (std::size_t& end : ends_) {
+            end -= front_;
+        }
+        first_ = 0;
+        front_ = 0;
     }
 }
 

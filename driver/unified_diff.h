@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +17,52 @@ namespace pralo {
 // three lines of context.
 std::string unified_diff(std::string_view old_text, std::string_view new_text,
                          std::string_view old_label, std::string_view new_label);
+
+// Lines kept in slots that are used again, so that keeping a line allocates nothing once the
+// slots have grown to the lines' lengths.
+class kept_lines {
+  public:
+    void push(std::string_view line) {
+        if (count_ == slots_.size()) {
+            slots_.emplace_back();
+        }
+        slots_[count_++].assign(line);
+    }
+    // Keeps only the last `count` lines.
+    void keep_last(std::size_t count);
+    void clear() { count_ = 0; }
+    std::size_t size() const { return count_; }
+    const std::string& operator[](std::size_t i) const { return slots_[i]; }
+
+  private:
+    std::vector<std::string> slots_;
+    std::size_t count_ = 0;
+};
+
+// Lines one after another in one buffer, taken from the front, with the last one open until
+// its end is known: no allocation for each line.
+class line_window {
+  public:
+    void append(std::string_view bytes) { text_.append(bytes); }
+    void end_line() { ends_.push_back(text_.size()); }
+    bool has_open_line() const { return text_.size() > complete_end(); }
+    std::size_t size() const { return ends_.size() - first_; }
+    std::string_view operator[](std::size_t i) const {
+        std::size_t start = i == 0 ? front_ : ends_[first_ + i - 1];
+        return std::string_view(text_).substr(start, ends_[first_ + i] - start);
+    }
+    // The bytes of the complete lines.
+    std::size_t bytes() const { return complete_end() - front_; }
+    void take(std::size_t count);
+
+  private:
+    std::size_t complete_end() const { return first_ == ends_.size() ? front_ : ends_.back(); }
+
+    std::string text_;
+    std::vector<std::size_t> ends_;  // where each line ends in text_
+    std::size_t first_ = 0;          // the first line not taken
+    std::size_t front_ = 0;          // where it begins
+};
 
 // Hunks with three lines of context from an edit script given a line at a time, each written
 // once it is settled; the header goes before the first.
@@ -35,7 +81,7 @@ class hunk_writer {
     static constexpr std::size_t context = 3;
     // A hunk whose lines grow past this is written as it stands, and the next goes on from
     // there, so that no hunk is held whole however long the change.
-    static constexpr std::size_t most_held = std::size_t{1} << 18;
+    static constexpr std::size_t most_held = std::size_t{1} << 16;
 
     void change(char mark, std::string_view line);
     void split();
@@ -47,7 +93,7 @@ class hunk_writer {
     bool wrote_any_ = false;
     std::size_t old_at_ = 0;  // the index of the next old line
     std::size_t new_at_ = 0;
-    std::deque<std::string> before_;  // the last kept lines, outside a hunk
+    kept_lines before_;  // the last kept lines, outside a hunk
     bool in_hunk_ = false;
     bool hunk_changes_ = false;
     bool continued_ = false;         // the hunk is a piece of a long one, written in pieces
@@ -58,18 +104,19 @@ class hunk_writer {
     std::size_t new_start_ = 0;
     std::size_t old_count_ = 0;
     std::size_t new_count_ = 0;
-    std::vector<std::string> kept_after_;  // kept lines after the hunk's last change
+    kept_lines kept_after_;  // kept lines after the hunk's last change
 };
 
 // The unified diff of an old text and a new one written to this sink, written to `out` as it
 // is found. The old text is the second reader's of `shared`, whose first reader makes the new
-// text: it is read as far as that one has read. Texts that fit in a window together get the
-// diff that unified_diff gives; longer ones are compared a window of lines at a time, so that
-// neither is held whole.
+// text; it is read as far as `taken` says that reader has taken lines of it, so that both
+// windows hold the same stretch. Texts that fit in a window together get the diff that
+// unified_diff gives; longer ones are compared a window of lines at a time, so that neither
+// is held whole.
 class diff_stream : public output_sink {
   public:
     diff_stream(shared_source& shared, output_sink& out, std::string_view old_label,
-                std::string_view new_label);
+                std::string_view new_label, std::function<std::uint64_t()> taken);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
     // The new text is complete: what is left of the diff is written. False when the old text
@@ -79,16 +126,17 @@ class diff_stream : public output_sink {
     bool output_failed() const { return out_failed_; }
 
   private:
-    static constexpr std::size_t window = std::size_t{1} << 17;
-    using lines = std::deque<std::string>;
+    static constexpr std::size_t window = std::size_t{1} << 16;
 
     bool read_old_line();
     // Settles what can be of the two windows; `old_whole` and `new_whole` say whether each
     // holds the rest of its text.
     void settle(bool old_whole, bool new_whole);
-    static void take(lines& from, std::size_t& bytes, std::size_t count);
+    void settle_down(bool new_whole);
 
     shared_source& shared_;
+    std::function<std::uint64_t()> taken_;
+    std::uint64_t old_read_ = 0;  // the bytes of the old text on the window or past it
     output_sink& out_;
     bool out_failed_ = false;
     hunk_writer hunks_;
@@ -97,13 +145,10 @@ class diff_stream : public output_sink {
     std::size_t buffer_end_ = 0;
     bool old_ended_ = false;
     bool old_failed_ = false;
-    std::string old_partial_;
-    std::string new_partial_;
-    lines old_lines_;
-    lines new_lines_;
-    std::size_t old_bytes_ = 0;
-    std::size_t new_bytes_ = 0;
+    line_window old_lines_;
+    line_window new_lines_;
     bool windowed_ = false;
+    std::size_t reach_ = static_cast<std::size_t>(-1);  // see diff_lines
 };
 
 }  // namespace pralo

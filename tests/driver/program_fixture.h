@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,10 @@ inline program_result run_program(const std::string& program, const std::vector<
     if (input.empty()) {
         close(in_fd);
         in_fd = -1;
+    } else {
+        // A write that waited for all of the input would wait for a program that is itself
+        // waiting for its output to be read.
+        fcntl(in_fd, F_SETFL, fcntl(in_fd, F_GETFL) | O_NONBLOCK);
     }
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
@@ -81,6 +86,8 @@ inline program_result run_program(const std::string& program, const std::vector<
                 ssize_t n = write(in_fd, input.data() + written, input.size() - written);
                 if (n > 0)
                     written += static_cast<std::size_t>(n);
+                if (n < 0 && errno == EAGAIN)
+                    continue;
                 if (n < 0 || written == input.size()) {
                     close(in_fd);
                     in_fd = -1;

@@ -50,10 +50,12 @@ std::string streamed_diff(const std::string& old_text, const std::string& new_te
     string_source source(old_text);
     shared_source shared(source);
     string_sink out;
-    diff_stream diff(shared, out, "a", "b");
+    std::uint64_t taken = 0;
+    diff_stream diff(shared, out, "a", "b", [&taken] { return taken; });
     std::string buffer(piece, '\0');
     for (std::size_t at = 0; at < new_text.size(); at += piece) {
-        shared.first().read(buffer.data(), buffer.size());
+        std::ptrdiff_t count = shared.first().read(buffer.data(), buffer.size());
+        taken += static_cast<std::uint64_t>(std::max<std::ptrdiff_t>(count, 0));
         EXPECT_TRUE(diff.write(std::string_view(new_text).substr(at, piece)));
     }
     while (shared.first().read(buffer.data(), buffer.size()) > 0) {
@@ -124,13 +126,13 @@ TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_
         std::string new_text;
     };
     std::string old_text, scattered, every, middle, fewer;
-    // Some 900 kB, several windows.
-    for (int i = 0; i < 40000; ++i) {
+    // Some 440 kB, several windows.
+    for (int i = 0; i < 20000; ++i) {
         std::string line = "    statement(" + std::to_string(i) + ");\n";
         old_text += line;
         scattered += i % 997 == 0 ? "  " + line : line;
         every += "  " + line;
-        middle += i >= 100 && i < 39900 ? "  " + line : line;
+        middle += i >= 100 && i < 19900 ? "  " + line : line;
         if (i % 3 != 0)
             fewer += line;
     }
@@ -143,7 +145,7 @@ TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_
          }) {
         std::string diff = streamed_diff(e.old_text, e.new_text, 65536);
         EXPECT_EQ(apply_diff(e.old_text, diff), e.new_text) << e.what;
-        expect_even_context(diff, 40000);
+        expect_even_context(diff, 20000);
         // No hunk is held whole: a long change comes as several.
         std::size_t longest = 0;
         for (std::size_t at = diff.find("\n@@"); at != std::string::npos;) {
@@ -151,7 +153,7 @@ TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_
             longest = std::max(longest, (next == std::string::npos ? diff.size() : next) - at);
             at = next;
         }
-        EXPECT_LT(longest, std::size_t{1} << 20) << e.what;
+        EXPECT_LT(longest, std::size_t{1} << 18) << e.what;
     }
 }
 
