@@ -221,7 +221,7 @@ fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_in
     string_sink kept;
     output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);
     diff_stream diff(shared, out, display_name(file), display_name(file) + " (formatted)",
-                     [&reader] { return reader.bytes_read(); });
+                     [&reader] { return reader.bytes_taken(); });
     if (auto failure =
             format_into(job, file, reader, input.size, input.modification_time, false, diff)) {
         return file_error(file, *failure);

@@ -72,6 +72,7 @@ bool text_reader::read_raw_line() {
 }
 
 void text_reader::take_line_in_buffer(char* start, std::size_t length) {
+    bytes_taken_ += length;
     last_crlf_ = length >= 2 && start[length - 2] == '\r';
     if (last_crlf_) {
         // The CR of the pair becomes the line's end; the buffer is read past it already.
@@ -84,6 +85,7 @@ void text_reader::take_line_in_buffer(char* start, std::size_t length) {
 
 void text_reader::take_collected_line() {
     std::size_t size = raw_line_.size();
+    bytes_taken_ += size;
     last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
     if (last_crlf_) {
         raw_line_.erase(size - 2, 1);

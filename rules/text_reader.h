@@ -60,6 +60,8 @@ class text_reader {
     bool last_line_ended_crlf() const { return last_crlf_; }
     // The length of each line as read plus one, summed over the lines read.
     std::uint64_t bytes_read() const { return bytes_read_; }
+    // The bytes of the stream that the lines read so far came from, their ends included.
+    std::uint64_t bytes_taken() const { return bytes_taken_; }
     void reset_bytes_read() { bytes_read_ = 0; }
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
@@ -81,6 +83,7 @@ class text_reader {
     bool at_end_ = false;
     bool failed_ = false;
     std::uint64_t bytes_read_ = 0;
+    std::uint64_t bytes_taken_ = 0;
 };
 
 // The normalisation of read_line, on its own.
