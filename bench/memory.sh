@@ -34,7 +34,7 @@ for megabytes in 1 100 500; do
         peak_row "--check of the 100 MB" "$work/input.c" "${format[@]}" --check -
         peak_row "--diff of the 100 MB" "$work/input.c" "${format[@]}" --diff -
         # The step is found in a reading of its own where the file can be read again.
-        peak_row "--indent-size auto, the 100 MB" "$work/empty" "${format[@]}" \
+        peak_row "--indent-size auto, the 100 MB" "$empty" "${format[@]}" \
             --indent-size auto "$work/input.c"
         mkdir "$work/files"
         split -n l/64 -d -a 2 "$work/input.c" "$work/files/part-"

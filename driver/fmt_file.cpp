@@ -119,22 +119,13 @@ std::optional<format_rules> rules_with_detected_step(const fmt_job& job, const s
         return std::nullopt;
     }
     text_reader reader(*source);
-    indent_step_counter counter(job.rules);
-    std::string line;
-    while (reader.read_raw_line()) {
-        // The line as the run's own reading of the whole text gives it.
-        line.assign(reader.raw_text());
-        if (reader.last_line_ended_crlf()) {
-            line.push_back('\r');
-        }
-        counter.add_line(line);
-    }
+    std::optional<std::int16_t> step = detect_indent_step(job.rules, reader);
     if (reader.failed()) {
         return std::nullopt;
     }
     format_rules detected = job.rules;
     detected.style.detect_indent = false;
-    detected.auto_indent = counter.step().value_or(job.rules.auto_indent);
+    detected.auto_indent = step.value_or(job.rules.auto_indent);
     return detected;
 }
 
@@ -220,7 +211,7 @@ fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_in
     text_reader reader(shared.first());
     string_sink kept;
     output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);
-    diff_stream diff(shared, out, display_name(file), display_name(file) + " (formatted)",
+    diff_stream diff(shared.second(), out, display_name(file), display_name(file) + " (formatted)",
                      [&reader] { return reader.bytes_taken(); });
     if (auto failure =
             format_into(job, file, reader, input.size, input.modification_time, false, diff)) {

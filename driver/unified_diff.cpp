@@ -1,7 +1,6 @@
 #include "driver/unified_diff.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,19 +9,6 @@ namespace pralo {
 namespace {
 
 enum class edit { keep, remove, insert };
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return lines;
-}
-
-using lines_t = std::vector<std::string_view>;
 
 // Appends the shortest edit script of a[a0,a1) into b[b0,b1), found by the greedy forward
 // search; false, and nothing appended, when it has more than `most_differences` differences.
@@ -34,12 +20,12 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
     const long limit = std::min<long>(n + m, most_differences);
     const long offset = limit + 1;
     std::vector<long> v(static_cast<std::size_t>(2 * offset + 1), 0);
-    // What each round began with, on the diagonals it can reach (-d to d): the way back
-    // reads no other.
-    std::vector<std::vector<long>> trace;
+    // What each round began with, on the diagonals it can reach (-d to d), one round after
+    // another: round d's from d * d on. The way back reads no other.
+    std::vector<long> trace;
     long found = -1;
     for (long d = 0; d <= limit && found < 0; ++d) {
-        trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+        trace.insert(trace.end(), v.begin() + (offset - d), v.begin() + (offset + d + 1));
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
                          ? v[offset + k + 1]
@@ -63,8 +49,7 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
     long x = n;
     long y = m;
     for (long d = found; d > 0; --d) {
-        const std::vector<long>& began = trace[static_cast<std::size_t>(d)];
-        auto previous = [&](long k) { return began[static_cast<std::size_t>(k + d)]; };
+        auto previous = [&](long k) { return trace[static_cast<std::size_t>(d * d + k + d)]; };
         long k = x - y;
         bool down = k == -d || (k != d && previous(k - 1) < previous(k + 1));
         long previous_k = down ? k + 1 : k - 1;
@@ -214,10 +199,15 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     if (old_text == new_text) {
         return {};
     }
+    line_window a;
+    line_window b;
+    a.add(old_text);
+    a.close();
+    b.add(new_text);
+    b.close();
     std::string out;
     hunk_writer hunks(old_label, new_label, [&out](std::string_view text) { out += text; });
-    diff_lines(split_lines(old_text), split_lines(new_text), true, true, nullptr, whole_differences,
-               0, 0, hunks);
+    diff_lines(a, b, true, true, nullptr, whole_differences, 0, 0, hunks);
     hunks.finish();
     return out;
 }
@@ -344,9 +334,9 @@ void hunk_writer::finish() {
     }
 }
 
-diff_stream::diff_stream(shared_source& shared, output_sink& out, std::string_view old_label,
+diff_stream::diff_stream(byte_source& old_text, output_sink& out, std::string_view old_label,
                          std::string_view new_label, std::function<std::uint64_t()> taken)
-    : shared_(shared),
+    : old_text_(old_text),
       taken_(std::move(taken)),
       out_(out),
       hunks_(old_label, new_label, [this](std::string_view text) {
@@ -356,19 +346,10 @@ diff_stream::diff_stream(shared_source& shared, output_sink& out, std::string_vi
       }) {}
 
 bool diff_stream::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
-        if (end == std::string_view::npos) {
-            new_lines_.append(bytes);
-            break;
-        }
-        new_lines_.append(bytes.substr(0, end + 1));
-        new_lines_.end_line();
-        bytes.remove_prefix(end + 1);
-    }
+    new_lines_.add(bytes);
     // The old text is read as far as the run that makes the new one has taken its lines: its
     // reading goes on ahead of that by a buffer, which would set the windows apart.
-    while (old_read_ < taken_() && read_old_line()) {
+    while (old_read_ < taken_() && read_old(taken_() - old_read_)) {
     }
     if (old_lines_.bytes() + new_lines_.bytes() > 2 * window) {
         windowed_ = true;
@@ -378,10 +359,8 @@ bool diff_stream::write(std::string_view bytes) {
 }
 
 bool diff_stream::finish() {
-    if (new_lines_.has_open_line()) {
-        new_lines_.end_line();
-    }
-    while (read_old_line()) {
+    new_lines_.close();
+    while (read_old(buffer_.size())) {
         if (old_lines_.bytes() + new_lines_.bytes() > 2 * window) {
             windowed_ = true;
             settle_down(true);
@@ -397,39 +376,21 @@ bool diff_stream::finish() {
     return !old_failed_ && !out_failed_;
 }
 
-// One line of the old text onto the window; false at its end or on a read error.
-bool diff_stream::read_old_line() {
-    for (;;) {
-        if (buffer_begin_ == buffer_end_) {
-            if (old_ended_) {
-                return false;
-            }
-            std::ptrdiff_t count = shared_.second().read(buffer_.data(), buffer_.size());
-            if (count <= 0) {
-                old_ended_ = true;
-                old_failed_ = count < 0;
-                if (!old_lines_.has_open_line() || old_failed_) {
-                    return false;
-                }
-                old_lines_.end_line();
-                return true;
-            }
-            buffer_begin_ = 0;
-            buffer_end_ = static_cast<std::size_t>(count);
-        }
-        const char* start = buffer_.data() + buffer_begin_;
-        const auto* found =
-            static_cast<const char*>(std::memchr(start, '\n', buffer_end_ - buffer_begin_));
-        std::size_t length =
-            found ? static_cast<std::size_t>(found - start) + 1 : buffer_end_ - buffer_begin_;
-        old_lines_.append(std::string_view(start, length));
-        old_read_ += length;
-        buffer_begin_ += length;
-        if (found) {
-            old_lines_.end_line();
-            return true;
-        }
+// Up to `most` bytes of the old text onto its window; false at its end or on a read error.
+bool diff_stream::read_old(std::size_t most) {
+    if (old_ended_) {
+        return false;
     }
+    std::ptrdiff_t count = old_text_.read(buffer_.data(), std::min(most, buffer_.size()));
+    if (count <= 0) {
+        old_ended_ = true;
+        old_failed_ = count < 0;
+        old_lines_.close();
+        return false;
+    }
+    old_read_ += static_cast<std::uint64_t>(count);
+    old_lines_.add(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
+    return true;
 }
 
 // Settles until the windows hold no more than one of them, so that neither grows.
@@ -460,6 +421,15 @@ void kept_lines::keep_last(std::size_t count) {
         slots_[i].swap(slots_[count_ - count + i]);
     }
     count_ = count;
+}
+
+void line_window::add(std::string_view bytes) {
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+        text_.append(bytes.substr(0, end + 1));
+        ends_.push_back(text_.size());
+        bytes.remove_prefix(end + 1);
+    }
+    text_.append(bytes);
 }
 
 void line_window::take(std::size_t count) {

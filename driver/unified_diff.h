@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/output.h"
-#include "files/shared_source.h"
+#include "rules/text_reader.h"
 
 namespace pralo {
 
@@ -43,9 +43,14 @@ class kept_lines {
 // its end is known: no allocation for each line.
 class line_window {
   public:
-    void append(std::string_view bytes) { text_.append(bytes); }
-    void end_line() { ends_.push_back(text_.size()); }
-    bool has_open_line() const { return text_.size() > complete_end(); }
+    // Adds text: each LF ends a line.
+    void add(std::string_view bytes);
+    // Ends the last line, which the text ends without an LF.
+    void close() {
+        if (text_.size() > complete_end()) {
+            ends_.push_back(text_.size());
+        }
+    }
     std::size_t size() const { return ends_.size() - first_; }
     std::string_view operator[](std::size_t i) const {
         std::size_t start = i == 0 ? front_ : ends_[first_ + i - 1];
@@ -108,14 +113,13 @@ class hunk_writer {
 };
 
 // The unified diff of an old text and a new one written to this sink, written to `out` as it
-// is found. The old text is the second reader's of `shared`, whose first reader makes the new
-// text; it is read as far as `taken` says that reader has taken lines of it, so that both
-// windows hold the same stretch. Texts that fit in a window together get the diff that
-// unified_diff gives; longer ones are compared a window of lines at a time, so that neither
-// is held whole.
+// is found. The old text is read as far as `taken` says the run that makes the new one has
+// taken lines of it, so that both windows hold the same stretch. Texts that fit in a window
+// together get the diff that unified_diff gives; longer ones are compared a window of lines at a
+// time, so that neither is held whole.
 class diff_stream : public output_sink {
   public:
-    diff_stream(shared_source& shared, output_sink& out, std::string_view old_label,
+    diff_stream(byte_source& old_text, output_sink& out, std::string_view old_label,
                 std::string_view new_label, std::function<std::uint64_t()> taken);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
@@ -128,21 +132,19 @@ class diff_stream : public output_sink {
   private:
     static constexpr std::size_t window = std::size_t{1} << 16;
 
-    bool read_old_line();
+    bool read_old(std::size_t most);
     // Settles what can be of the two windows; `old_whole` and `new_whole` say whether each
     // holds the rest of its text.
     void settle(bool old_whole, bool new_whole);
     void settle_down(bool new_whole);
 
-    shared_source& shared_;
+    byte_source& old_text_;
     std::function<std::uint64_t()> taken_;
     std::uint64_t old_read_ = 0;  // the bytes of the old text on the window or past it
     output_sink& out_;
     bool out_failed_ = false;
     hunk_writer hunks_;
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
-    std::size_t buffer_begin_ = 0;
-    std::size_t buffer_end_ = 0;
     bool old_ended_ = false;
     bool old_failed_ = false;
     line_window old_lines_;

@@ -42,6 +42,16 @@ void indent_step_counter::add_line(std::string_view line) {
     previous_ = width;
 }
 
+void indent_step_counter::add_read_line(const text_reader& reader) {
+    if (!reader.last_line_ended_crlf()) {
+        add_line(reader.raw_text());
+        return;
+    }
+    crlf_line_.assign(reader.raw_text());
+    crlf_line_.push_back('\r');
+    add_line(crlf_line_);
+}
+
 std::optional<std::int16_t> indent_step_counter::step() const {
     std::size_t best = 0;
     for (std::size_t step = 1; step < counts_.size(); ++step) {
@@ -61,6 +71,14 @@ std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::s
         std::size_t end = text.find('\n');
         counter.add_line(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return counter.step();
+}
+
+std::optional<std::int16_t> detect_indent_step(const format_rules& rules, text_reader& reader) {
+    indent_step_counter counter(rules);
+    while (reader.read_raw_line()) {
+        counter.add_read_line(reader);
     }
     return counter.step();
 }

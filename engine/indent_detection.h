@@ -10,6 +10,7 @@
 
 #include "engine/region_reader.h"
 #include "rules/format_rules.h"
+#include "rules/text_reader.h"
 
 namespace pralo {
 
@@ -20,6 +21,9 @@ class indent_step_counter {
     explicit indent_step_counter(const format_rules& rules);
     // The next line, without its LF.
     void add_line(std::string_view line);
+    // The line `reader` read last, as a text held whole gives it: with the CR of a CR LF end,
+    // which decides whether a backslash before it continues a preprocessor line.
+    void add_read_line(const text_reader& reader);
     // None when no line is indented further than the one before it.
     std::optional<std::int16_t> step() const;
 
@@ -30,11 +34,14 @@ class indent_step_counter {
     region_state state_;
     std::string mask_;
     line_reading reading_;
+    std::string crlf_line_;  // for add_read_line
     std::array<int, widest + 1> counts_{};
     int previous_ = -1;
 };
 
 // The step of `text`, whose lines end in LF.
 std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text);
+// The step of the lines `reader` reads, to its end; see reader.failed() after.
+std::optional<std::int16_t> detect_indent_step(const format_rules& rules, text_reader& reader);
 
 }  // namespace pralo

@@ -54,11 +54,13 @@ run_report finish(line_writer& out, run_result result, double elapsed, std::int3
     return {result, elapsed, lines};
 }
 
-// The whole source, for the step to be found before the first line is formatted.
-bool read_all(text_reader& source, std::string& text) {
+// The whole source, for the step to be found before the first line is formatted; the step
+// is counted as the lines are read.
+bool read_all(text_reader& source, std::string& text, indent_step_counter& step) {
     while (source.read_raw_line()) {
         text.append(source.raw_text());
         text.append(source.last_line_ended_crlf() ? "\r\n" : "\n");
+        step.add_read_line(source);
     }
     return !source.failed();
 }
@@ -73,13 +75,14 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
     }
     if (rules.style.detect_indent) {
         std::string text;
-        if (!read_all(source, text)) {
+        indent_step_counter step(rules);
+        if (!read_all(source, text, step)) {
             line_writer writer(out);
             return finish(writer, run_result::read_failed, 0.0, 0);
         }
         format_rules detected = rules;
         detected.style.detect_indent = false;
-        detected.auto_indent = detect_indent_step(rules, text).value_or(rules.auto_indent);
+        detected.auto_indent = step.step().value_or(rules.auto_indent);
         string_source buffered(std::move(text));
         text_reader reader(buffered);
         return format_source(detected, reader, source_size, out, settings, console, clock);

@@ -21,9 +21,6 @@ class shared_source {
     // The second reader reads no more: nothing is kept for it from now on.
     void release_second();
 
-    // How many bytes the first reader has taken that the second has not yet.
-    std::size_t waiting_for_second() const { return ahead_ == 0 ? kept_.size() - kept_begin_ : 0; }
-
     // The most bytes kept at one time.
     std::size_t most_kept() const { return most_kept_; }
 

@@ -51,7 +51,7 @@ std::string streamed_diff(const std::string& old_text, const std::string& new_te
     shared_source shared(source);
     string_sink out;
     std::uint64_t taken = 0;
-    diff_stream diff(shared, out, "a", "b", [&taken] { return taken; });
+    diff_stream diff(shared.second(), out, "a", "b", [&taken] { return taken; });
     std::string buffer(piece, '\0');
     for (std::size_t at = 0; at < new_text.size(); at += piece) {
         std::ptrdiff_t count = shared.first().read(buffer.data(), buffer.size());
