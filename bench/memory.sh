@@ -49,7 +49,19 @@ for jobs in 8 15; do
             "$work"/files/part-*
     fi
 done
+peak_row "-j 8 --diff, the 64 files" "$empty" "${format[@]}" -j 8 --diff "$work"/files/part-*
 rm -rf "$work/files"
+# Small files whose every line changes: a diff compared whole searches furthest.
+mkdir "$work/small"
+awk 'BEGIN { for (i = 0; i < 2000; i++) print "    x" i ";" }' > "$work/small/file-00.c"
+for i in $(seq -w 1 63); do cp "$work/small/file-00.c" "$work/small/file-$i.c"; done
+peak_row "--diff, 2000 lines all changed" "$empty" "${format[@]}" --diff "$work/small/file-00.c"
+peak_row "-j 8 --diff, 64 such files" "$empty" "${format[@]}" -j 8 --diff "$work"/small/*.c
+if [ -n "$peer" ]; then
+    peak_row "  the same, $peer" "$empty" "$peer/pralofmt" "${format[@]:1}" -j 8 --diff \
+        "$work"/small/*.c
+fi
+rm -rf "$work/small"
 
 # One line of N bytes should need about 2N; what more the run takes than on a short input,
 # divided by N.

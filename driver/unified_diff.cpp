@@ -8,24 +8,29 @@ namespace pralo {
 
 namespace {
 
-enum class edit { keep, remove, insert };
+using edit = diff_edit;
 
 // Appends the shortest edit script of a[a0,a1) into b[b0,b1), found by the greedy forward
 // search; false, and nothing appended, when it has more than `most_differences` differences.
 template <typename line_list>
 bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::size_t a1,
-                 std::size_t b0, std::size_t b1, long most_differences, std::vector<edit>& script) {
+                 std::size_t b0, std::size_t b1, long most_differences, diff_search& space,
+                 std::vector<edit>& script) {
     const long n = static_cast<long>(a1 - a0);
     const long m = static_cast<long>(b1 - b0);
     const long limit = std::min<long>(n + m, most_differences);
     const long offset = limit + 1;
-    std::vector<long> v(static_cast<std::size_t>(2 * offset + 1), 0);
-    // What each round began with, on the diagonals it can reach (-d to d), one round after
-    // another: round d's from d * d on. The way back reads no other.
-    std::vector<long> trace;
+    std::vector<long>& v = space.ends;
+    v.assign(static_cast<std::size_t>(2 * offset + 1), 0);
+    // What each round began with: the ends the round before reached, on its diagonals -(d - 1),
+    // -(d - 3), ..., d - 1, round d's from d * (d - 1) / 2 on. The way back reads no other.
+    std::vector<long>& trace = space.trace;
+    trace.clear();
     long found = -1;
     for (long d = 0; d <= limit && found < 0; ++d) {
-        trace.insert(trace.end(), v.begin() + (offset - d), v.begin() + (offset + d + 1));
+        for (long k = 1 - d; k < d; k += 2) {
+            trace.push_back(v[static_cast<std::size_t>(offset + k)]);
+        }
         for (long k = -d; k <= d; k += 2) {
             long x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
                          ? v[offset + k + 1]
@@ -45,11 +50,14 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
     if (found < 0) {
         return false;
     }
-    std::vector<edit> reversed;
+    std::vector<edit>& reversed = space.reversed;
+    reversed.clear();
     long x = n;
     long y = m;
     for (long d = found; d > 0; --d) {
-        auto previous = [&](long k) { return trace[static_cast<std::size_t>(d * d + k + d)]; };
+        auto previous = [&](long k) {
+            return trace[static_cast<std::size_t>(d * (d - 1) / 2 + (k + d - 1) / 2)];
+        };
         long k = x - y;
         bool down = k == -d || (k != d && previous(k - 1) < previous(k + 1));
         long previous_k = down ? k + 1 : k - 1;
@@ -74,8 +82,8 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
 }
 
 // As many differences as the search follows for texts compared whole, and for each window of
-// a long text, where the search's trace must stay small.
-constexpr long whole_differences = 2048;
+// a long text: its trace takes about 4 * d * d bytes, 256 kB and 16 kB.
+constexpr long whole_differences = 256;
 constexpr long window_differences = 64;
 
 // Gives `hunks` the diff of `a` and `b`, of which `a_whole` and `b_whole` say whether they
@@ -83,15 +91,15 @@ constexpr long window_differences = 64;
 // the common end kept apart from the search as the common start is; of others, the part that
 // takes at least `a_settled` bytes of `a` and `b_settled` of `b`, or all of one, so that each
 // window shrinks as it grows, and nothing past the end of a text that goes on, where the lines
-// still to come may match. Past the search's reach the stretch is taken as removed and
-// inserted whole, which is still a correct, if longer, diff; with `reach`, the lines of each
-// text that the last search in windows could take, it is searched in a part of it instead,
-// and only that part is taken; `reach` then tells how far the next search may try.
+// still to come may match. A stretch past the search's reach, or longer than `reach` lines of
+// either text, is searched in a part of it instead, and only that part is taken; `reach` then
+// tells how far the next search may try.
 template <typename line_list>
 std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_list& b, bool a_whole,
-                                               bool b_whole, std::size_t* reach,
+                                               bool b_whole, std::size_t& reach,
                                                long most_differences, std::size_t a_settled,
-                                               std::size_t b_settled, hunk_writer& hunks) {
+                                               std::size_t b_settled, diff_search& space,
+                                               hunk_writer& hunks) {
     const bool at_end = a_whole && b_whole;
     std::size_t prefix = 0;
     while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
@@ -105,26 +113,23 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
     }
     std::size_t n = a.size() - suffix - prefix;
     std::size_t m = b.size() - suffix - prefix;
-    std::vector<edit> script;
-    // A search in windows tries first as far as twice the last one could go, so that a stretch
-    // of many changes is not searched whole again for each small step.
+    std::vector<edit>& script = space.script;
+    script.clear();
+    // A search tries first as far as twice the last one could go, so that a stretch of many
+    // changes is not searched whole again for each small step.
     bool all_of_it =
-        (reach == nullptr || (n <= *reach && m <= *reach)) &&
-        edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences, script);
-    if (!all_of_it && reach != nullptr) {
-        n = std::min(n, *reach);
-        m = std::min(m, *reach);
-    }
-    if (!all_of_it && reach == nullptr) {
-        script.assign(n, edit::remove);
-        script.insert(script.end(), m, edit::insert);
-        all_of_it = true;
+        n <= reach && m <= reach &&
+        edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences, space, script);
+    if (!all_of_it) {
+        n = std::min(n, reach);
+        m = std::min(m, reach);
     }
     // Searched again as the same number of lines of each, line paired with line as most
     // formatting leaves them, and then in halves of that; a stretch no longer than the search's
     // reach always has a script.
-    for (bool first_try = true; !all_of_it && !edit_script(a, b, prefix, prefix + n, prefix,
-                                                           prefix + m, most_differences, script);
+    for (bool first_try = true;
+         !all_of_it && !edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences,
+                                    space, script);
          first_try = false) {
         if (first_try && n != m && std::min(n, m) > 0) {
             n = m = std::min(n, m);
@@ -133,9 +138,7 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
             m = (m + 1) / 2;
         }
     }
-    if (reach != nullptr) {
-        *reach = std::max<std::size_t>(2 * std::max(n, m), 64);
-    }
+    reach = std::max<std::size_t>(2 * std::max(n, m), 64);
     if (!all_of_it || !at_end) {
         // The changes after the last kept line may pair with lines past the stretch.
         auto last_kept = std::find(script.rbegin(), script.rend(), edit::keep);
@@ -207,7 +210,14 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     b.close();
     std::string out;
     hunk_writer hunks(old_label, new_label, [&out](std::string_view text) { out += text; });
-    diff_lines(a, b, true, true, nullptr, whole_differences, 0, 0, hunks);
+    diff_search space;
+    std::size_t reach = static_cast<std::size_t>(-1);
+    while (a.size() + b.size() > 0) {
+        auto [a_taken, b_taken] =
+            diff_lines(a, b, true, true, reach, whole_differences, 0, 0, space, hunks);
+        a.take(a_taken);
+        b.take(b_taken);
+    }
     hunks.finish();
     return out;
 }
@@ -339,11 +349,30 @@ diff_stream::diff_stream(byte_source& old_text, output_sink& out, std::string_vi
     : old_text_(old_text),
       taken_(std::move(taken)),
       out_(out),
-      hunks_(old_label, new_label, [this](std::string_view text) {
-          if (!out_failed_ && !out_.write(text)) {
-              out_failed_ = true;
-          }
-      }) {}
+      hunks_(old_label, new_label, [this](std::string_view text) { put(text); }) {}
+
+// The diff goes out in blocks: a write for each hunk would be a system call each, and beside
+// other files a lock and a kept piece each.
+void diff_stream::put(std::string_view text) {
+    if (out_failed_) {
+        return;
+    }
+    if (pending_.size() + text.size() > out_block) {
+        flush_out();
+    }
+    if (text.size() > out_block) {
+        out_failed_ = !out_.write(text);
+        return;
+    }
+    pending_ += text;
+}
+
+void diff_stream::flush_out() {
+    if (!out_failed_ && !pending_.empty()) {
+        out_failed_ = !out_.write(pending_);
+    }
+    pending_.clear();
+}
 
 bool diff_stream::write(std::string_view bytes) {
     new_lines_.add(bytes);
@@ -372,6 +401,7 @@ bool diff_stream::finish() {
             settle(true, true);
         } while (old_lines_.size() + new_lines_.size() > 0);
         hunks_.finish();
+        flush_out();
     }
     return !old_failed_ && !out_failed_;
 }
@@ -406,9 +436,9 @@ void diff_stream::settle_down(bool new_whole) {
 
 void diff_stream::settle(bool old_whole, bool new_whole) {
     auto [old_taken, new_taken] =
-        diff_lines(old_lines_, new_lines_, old_whole, new_whole, windowed_ ? &reach_ : nullptr,
+        diff_lines(old_lines_, new_lines_, old_whole, new_whole, reach_,
                    windowed_ ? window_differences : whole_differences, old_lines_.bytes() / 2,
-                   new_lines_.bytes() / 2, hunks_);
+                   new_lines_.bytes() / 2, search_, hunks_);
     old_lines_.take(old_taken);
     new_lines_.take(new_taken);
 }

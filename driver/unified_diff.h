@@ -18,6 +18,17 @@ namespace pralo {
 std::string unified_diff(std::string_view old_text, std::string_view new_text,
                          std::string_view old_label, std::string_view new_label);
 
+enum class diff_edit : unsigned char { keep, remove, insert };
+
+// The search's working memory, kept from one search to the next: a search for each stretch
+// of a long text would otherwise allocate it again each time.
+struct diff_search {
+    std::vector<long> ends;   // the furthest point reached on each diagonal
+    std::vector<long> trace;  // what each round began with
+    std::vector<diff_edit> reversed;
+    std::vector<diff_edit> script;
+};
+
 // Lines kept in slots that are used again, so that keeping a line allocates nothing once the
 // slots have grown to the lines' lengths.
 class kept_lines {
@@ -131,7 +142,10 @@ class diff_stream : public output_sink {
 
   private:
     static constexpr std::size_t window = std::size_t{1} << 16;
+    static constexpr std::size_t out_block = std::size_t{1} << 16;
 
+    void put(std::string_view text);
+    void flush_out();
     bool read_old(std::size_t most);
     // Settles what can be of the two windows; `old_whole` and `new_whole` say whether each
     // holds the rest of its text.
@@ -143,6 +157,7 @@ class diff_stream : public output_sink {
     std::uint64_t old_read_ = 0;  // the bytes of the old text on the window or past it
     output_sink& out_;
     bool out_failed_ = false;
+    std::string pending_;  // diff text not yet written to out_
     hunk_writer hunks_;
     std::vector<char> buffer_ = std::vector<char>(1 << 16);
     bool old_ended_ = false;
@@ -151,6 +166,7 @@ class diff_stream : public output_sink {
     line_window new_lines_;
     bool windowed_ = false;
     std::size_t reach_ = static_cast<std::size_t>(-1);  // see diff_lines
+    diff_search search_;
 };
 
 }  // namespace pralo

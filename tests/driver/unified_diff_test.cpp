@@ -37,10 +37,28 @@ TEST(unified_diff, applying_the_diff_gives_the_new_text) {
     after += "tail without end";
     std::string diff = unified_diff(before, after, "a", "b");
     EXPECT_EQ(apply_diff(before, diff), after);
-    // Past the search limit the diff is longer but still correct.
+    // Past the search limit the text is compared in parts.
     std::string all_new;
     for (int i = 0; i < 3000; ++i) all_new += "other " + std::to_string(i) + "\n";
     EXPECT_EQ(apply_diff(before, unified_diff(before, all_new, "a", "b")), all_new);
+}
+
+TEST(unified_diff, changes_past_one_searchs_reach_stay_as_small_as_they_are) {
+    std::string before, after;
+    for (int i = 0; i < 12000; ++i) {
+        before += "line " + std::to_string(i) + "\n";
+        after += (i % 5 == 0 ? "changed " : "line ") + std::to_string(i) + "\n";
+    }
+    std::string diff = unified_diff(before, after, "a", "b");
+    EXPECT_EQ(apply_diff(before, diff), after);
+    std::size_t removed = 0, inserted = 0;
+    for (std::size_t at = diff.find("\n-"); at != std::string::npos; at = diff.find("\n-", at + 1))
+        ++removed;
+    for (std::size_t at = diff.find("\n+"); at != std::string::npos; at = diff.find("\n+", at + 1))
+        ++inserted;
+    // The header's two lines count once each.
+    EXPECT_EQ(removed, 2400u);
+    EXPECT_EQ(inserted, 2401u);
 }
 
 // The diff of `old_text` and `new_text` as --diff makes it: the old text read by a run that
@@ -104,9 +122,12 @@ TEST(diff_stream, gives_the_whole_texts_diff_where_they_fit_in_its_window) {
     for (int i = 0; i < 400; ++i) lines += "line " + std::to_string(i) + "\n";
     std::string changed = lines;
     changed.replace(changed.find("line 7\n"), 7, "seven\n").append("tail without end");
+    std::string every;
+    for (int i = 0; i < 400; ++i) every += "  line " + std::to_string(i) + "\n";
     for (const auto& [old_text, new_text] : std::vector<std::pair<std::string, std::string>>{
              {lines, lines},
              {lines, changed},
+             {lines, every},
              {"", "a\n"},
              {"a", "a\n"},
              {"a\nb\n", ""},
