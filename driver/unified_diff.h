@@ -134,6 +134,8 @@ class diff_stream : public output_sink {
                 std::string_view new_label, std::function<std::uint64_t()> taken);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
+    // The new text in pieces well within a window.
+    std::size_t piece_size() const override { return piece; }
     // The new text is complete: what is left of the diff is written. False when the old text
     // could not be read or the output not written.
     bool finish();
@@ -142,7 +144,8 @@ class diff_stream : public output_sink {
 
   private:
     static constexpr std::size_t window = std::size_t{1} << 16;
-    static constexpr std::size_t out_block = std::size_t{1} << 16;
+    static constexpr std::size_t piece = std::size_t{1} << 14;
+    static constexpr std::size_t out_block = std::size_t{1} << 14;
 
     void put(std::string_view text);
     void flush_out();
@@ -159,7 +162,7 @@ class diff_stream : public output_sink {
     bool out_failed_ = false;
     std::string pending_;  // diff text not yet written to out_
     hunk_writer hunks_;
-    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    std::vector<char> buffer_ = std::vector<char>(piece);
     bool old_ended_ = false;
     bool old_failed_ = false;
     line_window old_lines_;
