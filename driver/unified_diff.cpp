@@ -36,7 +36,7 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
                          ? v[offset + k + 1]
                          : v[offset + k - 1] + 1;
             long y = x - k;
-            while (x < n && y < m && a[a0 + x] == b[b0 + y]) {
+            while (x < n && y < m && a.same(a0 + x, b, b0 + y)) {
                 ++x;
                 ++y;
             }
@@ -102,13 +102,13 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
                                                hunk_writer& hunks) {
     const bool at_end = a_whole && b_whole;
     std::size_t prefix = 0;
-    while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) {
+    while (prefix < a.size() && prefix < b.size() && a.same(prefix, b, prefix)) {
         hunks.keep(a[prefix]);
         ++prefix;
     }
     std::size_t suffix = 0;
     while (at_end && suffix < a.size() - prefix && suffix < b.size() - prefix &&
-           a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix]) {
+           a.same(a.size() - 1 - suffix, b, b.size() - 1 - suffix)) {
         ++suffix;
     }
     std::size_t n = a.size() - suffix - prefix;
@@ -456,10 +456,16 @@ void kept_lines::keep_last(std::size_t count) {
 void line_window::add(std::string_view bytes) {
     for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
         text_.append(bytes.substr(0, end + 1));
-        ends_.push_back(text_.size());
+        end_line();
         bytes.remove_prefix(end + 1);
     }
     text_.append(bytes);
+}
+
+void line_window::end_line() {
+    std::size_t start = complete_end();
+    ends_.push_back(text_.size());
+    hashes_.push_back(std::hash<std::string_view>{}(std::string_view(text_).substr(start)));
 }
 
 void line_window::take(std::size_t count) {
@@ -473,6 +479,7 @@ void line_window::take(std::size_t count) {
     if (front_ > text_.size() / 2) {
         text_.erase(0, front_);
         ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(first_));
+        hashes_.erase(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(first_));
         for (std::size_t& end : ends_) {
             end -= front_;
         }

@@ -59,10 +59,15 @@ class line_window {
     // Ends the last line, which the text ends without an LF.
     void close() {
         if (text_.size() > complete_end()) {
-            ends_.push_back(text_.size());
+            end_line();
         }
     }
     std::size_t size() const { return ends_.size() - first_; }
+    // Whether line i is line j of `other`: most lines a search compares differ, and their
+    // hashes tell it at once.
+    bool same(std::size_t i, const line_window& other, std::size_t j) const {
+        return hashes_[first_ + i] == other.hashes_[other.first_ + j] && (*this)[i] == other[j];
+    }
     std::string_view operator[](std::size_t i) const {
         std::size_t start = i == 0 ? front_ : ends_[first_ + i - 1];
         return std::string_view(text_).substr(start, ends_[first_ + i] - start);
@@ -73,11 +78,13 @@ class line_window {
 
   private:
     std::size_t complete_end() const { return first_ == ends_.size() ? front_ : ends_.back(); }
+    void end_line();
 
     std::string text_;
     std::vector<std::size_t> ends_;  // where each line ends in text_
-    std::size_t first_ = 0;          // the first line not taken
-    std::size_t front_ = 0;          // where it begins
+    std::vector<std::size_t> hashes_;
+    std::size_t first_ = 0;  // the first line not taken
+    std::size_t front_ = 0;  // where it begins
 };
 
 // Hunks with three lines of context from an edit script given a line at a time, each written
