@@ -1,6 +1,8 @@
 #include "driver/unified_diff.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -10,14 +12,17 @@ namespace {
 
 using edit = diff_edit;
 
-// Appends the shortest edit script of a[a0,a1) into b[b0,b1), found by the greedy forward
-// search; false, and nothing appended, when it has more than `most_differences` differences.
+// Appends the shortest edit script of a[a0, a0 + n) into b[b0, b0 + m), found by the greedy
+// forward search, and returns {n, m}. When it has more than `most_differences` differences,
+// appends instead one of the scripts of that many that reach furthest into both, and returns
+// how far into each it reaches: a stretch of many changes is taken a step at a time.
 template <typename line_list>
-bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::size_t a1,
-                 std::size_t b0, std::size_t b1, long most_differences, diff_search& space,
-                 std::vector<edit>& script) {
-    const long n = static_cast<long>(a1 - a0);
-    const long m = static_cast<long>(b1 - b0);
+std::pair<std::size_t, std::size_t> edit_script(const line_list& a, const line_list& b,
+                                                std::size_t a0, std::size_t b0, std::size_t a_count,
+                                                std::size_t b_count, long most_differences,
+                                                diff_search& space, std::vector<edit>& script) {
+    const long n = static_cast<long>(a_count);
+    const long m = static_cast<long>(b_count);
     const long limit = std::min<long>(n + m, most_differences);
     const long offset = limit + 1;
     std::vector<long>& v = space.ends;
@@ -27,33 +32,52 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
     std::vector<long>& trace = space.trace;
     trace.clear();
     long found = -1;
+    long x = n;
+    long y = m;
     for (long d = 0; d <= limit && found < 0; ++d) {
         for (long k = 1 - d; k < d; k += 2) {
             trace.push_back(v[static_cast<std::size_t>(offset + k)]);
         }
         for (long k = -d; k <= d; k += 2) {
-            long x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
-                         ? v[offset + k + 1]
-                         : v[offset + k - 1] + 1;
-            long y = x - k;
-            while (x < n && y < m && a.same(a0 + x, b, b0 + y)) {
-                ++x;
-                ++y;
+            long end = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
+                           ? v[offset + k + 1]
+                           : v[offset + k - 1] + 1;
+            long end_y = end - k;
+            while (end < n && end_y < m && a.same(a0 + end, b, b0 + end_y)) {
+                ++end;
+                ++end_y;
             }
-            v[offset + k] = x;
-            if (x >= n && y >= m) {
+            v[offset + k] = end;
+            if (end >= n && end_y >= m) {
                 found = d;
                 break;
             }
         }
     }
     if (found < 0) {
-        return false;
+        // The end within both that reaches furthest into them, less a line for each diagonal
+        // it lies from the one the stretch ends on, as each costs a difference to come back:
+        // a far diagonal that a few common lines reach, such as blank ones, would lead the
+        // next search astray. The nearer one on a tie.
+        found = limit;
+        long best = std::numeric_limits<long>::min();
+        for (long k = -limit; k <= limit; k += 2) {
+            long end = v[offset + k];
+            long end_y = end - k;
+            long score = end + end_y - std::abs(k - (n - m));
+            bool nearer = std::abs(k - (n - m)) < std::abs(x - y - (n - m));
+            if (end <= n && end_y >= 0 && end_y <= m &&
+                (score > best || (score == best && nearer))) {
+                best = score;
+                x = end;
+                y = end_y;
+            }
+        }
     }
+    const std::pair<std::size_t, std::size_t> reached{static_cast<std::size_t>(x),
+                                                      static_cast<std::size_t>(y)};
     std::vector<edit>& reversed = space.reversed;
     reversed.clear();
-    long x = n;
-    long y = m;
     for (long d = found; d > 0; --d) {
         auto previous = [&](long k) {
             return trace[static_cast<std::size_t>(d * (d - 1) / 2 + (k + d - 1) / 2)];
@@ -78,7 +102,7 @@ bool edit_script(const line_list& a, const line_list& b, std::size_t a0, std::si
         --y;
     }
     script.insert(script.end(), reversed.rbegin(), reversed.rend());
-    return true;
+    return reached;
 }
 
 // As many differences as the search follows for texts compared whole, and for each window of
@@ -91,15 +115,13 @@ constexpr long window_differences = 64;
 // the common end kept apart from the search as the common start is; of others, the part that
 // takes at least `a_settled` bytes of `a` and `b_settled` of `b`, or all of one, so that each
 // window shrinks as it grows, and nothing past the end of a text that goes on, where the lines
-// still to come may match. A stretch past the search's reach, or longer than `reach` lines of
-// either text, is searched in a part of it instead, and only that part is taken; `reach` then
-// tells how far the next search may try.
+// still to come may match. A stretch with more differences than `most_differences` is taken
+// as far as one search of that many reaches.
 template <typename line_list>
 std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_list& b, bool a_whole,
-                                               bool b_whole, std::size_t& reach,
-                                               long most_differences, std::size_t a_settled,
-                                               std::size_t b_settled, diff_search& space,
-                                               hunk_writer& hunks) {
+                                               bool b_whole, long most_differences,
+                                               std::size_t a_settled, std::size_t b_settled,
+                                               diff_search& space, hunk_writer& hunks) {
     const bool at_end = a_whole && b_whole;
     std::size_t prefix = 0;
     while (prefix < a.size() && prefix < b.size() && a.same(prefix, b, prefix)) {
@@ -111,34 +133,12 @@ std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_li
            a.same(a.size() - 1 - suffix, b, b.size() - 1 - suffix)) {
         ++suffix;
     }
-    std::size_t n = a.size() - suffix - prefix;
-    std::size_t m = b.size() - suffix - prefix;
+    const std::size_t n = a.size() - suffix - prefix;
+    const std::size_t m = b.size() - suffix - prefix;
     std::vector<edit>& script = space.script;
     script.clear();
-    // A search tries first as far as twice the last one could go, so that a stretch of many
-    // changes is not searched whole again for each small step.
-    bool all_of_it =
-        n <= reach && m <= reach &&
-        edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences, space, script);
-    if (!all_of_it) {
-        n = std::min(n, reach);
-        m = std::min(m, reach);
-    }
-    // Searched again as the same number of lines of each, line paired with line as most
-    // formatting leaves them, and then in halves of that; a stretch no longer than the search's
-    // reach always has a script.
-    for (bool first_try = true;
-         !all_of_it && !edit_script(a, b, prefix, prefix + n, prefix, prefix + m, most_differences,
-                                    space, script);
-         first_try = false) {
-        if (first_try && n != m && std::min(n, m) > 0) {
-            n = m = std::min(n, m);
-        } else {
-            n = (n + 1) / 2;
-            m = (m + 1) / 2;
-        }
-    }
-    reach = std::max<std::size_t>(2 * std::max(n, m), 64);
+    auto reached = edit_script(a, b, prefix, prefix, n, m, most_differences, space, script);
+    const bool all_of_it = reached == std::pair{n, m};
     if (!all_of_it || !at_end) {
         // The changes after the last kept line may pair with lines past the stretch.
         auto last_kept = std::find(script.rbegin(), script.rend(), edit::keep);
@@ -211,10 +211,9 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     std::string out;
     hunk_writer hunks(old_label, new_label, [&out](std::string_view text) { out += text; });
     diff_search space;
-    std::size_t reach = static_cast<std::size_t>(-1);
     while (a.size() + b.size() > 0) {
         auto [a_taken, b_taken] =
-            diff_lines(a, b, true, true, reach, whole_differences, 0, 0, space, hunks);
+            diff_lines(a, b, true, true, whole_differences, 0, 0, space, hunks);
         a.take(a_taken);
         b.take(b_taken);
     }
@@ -436,7 +435,7 @@ void diff_stream::settle_down(bool new_whole) {
 
 void diff_stream::settle(bool old_whole, bool new_whole) {
     auto [old_taken, new_taken] =
-        diff_lines(old_lines_, new_lines_, old_whole, new_whole, reach_,
+        diff_lines(old_lines_, new_lines_, old_whole, new_whole,
                    windowed_ ? window_differences : whole_differences, old_lines_.bytes() / 2,
                    new_lines_.bytes() / 2, search_, hunks_);
     old_lines_.take(old_taken);

@@ -175,7 +175,6 @@ class diff_stream : public output_sink {
     line_window old_lines_;
     line_window new_lines_;
     bool windowed_ = false;
-    std::size_t reach_ = static_cast<std::size_t>(-1);  // see diff_lines
     diff_search search_;
 };
 

@@ -61,6 +61,25 @@ TEST(unified_diff, changes_past_one_searchs_reach_stay_as_small_as_they_are) {
     EXPECT_EQ(inserted, 2401u);
 }
 
+TEST(unified_diff, lines_common_to_many_places_do_not_lead_a_long_change_astray) {
+    // Every line but the blank ones and the closing braces changes: far more differences than
+    // one search follows. Each kept line should stay where it was.
+    std::string before, after;
+    for (int i = 0; i < 1500; ++i) {
+        std::string n = std::to_string(i);
+        before += i % 7 == 0 ? "\n" : i % 5 == 0 ? "}\n" : "  old " + n + "\n";
+        after += i % 7 == 0 ? "\n" : i % 5 == 0 ? "}\n" : "    new " + n + "\n";
+    }
+    std::string diff = unified_diff(before, after, "a", "b");
+    EXPECT_EQ(apply_diff(before, diff), after);
+    std::size_t removed = 0;
+    for (std::size_t at = diff.find("\n-"); at != std::string::npos; at = diff.find("\n-", at + 1))
+        ++removed;
+    std::size_t changed = 0;
+    for (int i = 0; i < 1500; ++i) changed += i % 7 != 0 && i % 5 != 0;
+    EXPECT_EQ(removed, changed);
+}
+
 // The diff of `old_text` and `new_text` as --diff makes it: the old text read by a run that
 // writes the new one in pieces of `piece` bytes, and by the diff as far as the run has read.
 std::string streamed_diff(const std::string& old_text, const std::string& new_text,
