@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -54,12 +55,19 @@ class descriptor_file : public writable_file {
 
 class disk_source : public source_file {
   public:
-    explicit disk_source(int descriptor) : descriptor_(descriptor), reader_(descriptor) {}
+    explicit disk_source(int descriptor) : descriptor_(descriptor), reader_(descriptor) {
+        struct stat found {};
+        awaits_writer_ = ::fstat(descriptor, &found) == 0 && S_ISFIFO(found.st_mode);
+    }
     ~disk_source() override { ::close(descriptor_); }
     disk_source(const disk_source&) = delete;
     disk_source& operator=(const disk_source&) = delete;
 
     std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        if (awaits_writer_) {
+            awaits_writer_ = false;
+            wait_for_writer();
+        }
         return reader_.read(buffer, size);
     }
     int status(file_status& status) override { return descriptor_status(descriptor_, status); }
@@ -73,8 +81,18 @@ class disk_source : public source_file {
     }
 
   private:
+    // A named pipe opened before any writer reads as ended until one comes: its text is
+    // waited for, as a reading that waits on the open would have.
+    // Should the wait fail, the reading goes on as before it.
+    void wait_for_writer() const {
+        pollfd ready{descriptor_, POLLIN, 0};
+        while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+
     int descriptor_;
     descriptor_source reader_;
+    bool awaits_writer_ = false;
 };
 
 file_kind kind_of(mode_t mode) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <thread>
 
 #include "program_fixture.h"
@@ -143,6 +144,28 @@ TEST_F(file_safety, in_place_refuses_what_it_cannot_replace_safely) {
     }
     EXPECT_EQ(folder.read("ro.c"), source);
     EXPECT_EQ(folder.read("two.c"), source);
+}
+
+TEST_F(file_safety, a_named_pipe_is_read_once_a_writer_comes_not_taken_for_empty) {
+    std::string pipe = folder.file("late.c");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The writer comes after the program has opened the pipe and, most likely, begun to read.
+    bool wrote = false;
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Not waiting: a program that has already gone leaves no reader, and the open fails.
+        int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (end >= 0) {
+            std::string_view text(source);
+            wrote = ::write(end, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            ::close(end);
+        }
+    });
+    auto result = run_pralofmt({"-t", tpl, "--no-header", pipe});
+    writer.join();
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, formatted);
 }
 
 TEST_F(file_safety, an_output_that_is_no_regular_file_is_written_into_never_replaced) {
