@@ -21,22 +21,25 @@ std::pair<std::size_t, std::size_t> edit_script(const line_list& a, const line_l
                                                 std::size_t a0, std::size_t b0, std::size_t a_count,
                                                 std::size_t b_count, long most_differences,
                                                 diff_search& space, std::vector<edit>& script) {
-    const long n = static_cast<long>(a_count);
-    const long m = static_cast<long>(b_count);
+    // The trace keeps 32 bits for each end: a longer stretch is searched in parts of this many
+    // lines, which no window reaches.
+    constexpr std::size_t most_lines = std::size_t{1} << 30;
+    const long n = static_cast<long>(std::min(a_count, most_lines));
+    const long m = static_cast<long>(std::min(b_count, most_lines));
     const long limit = std::min<long>(n + m, most_differences);
     const long offset = limit + 1;
     std::vector<long>& v = space.ends;
     v.assign(static_cast<std::size_t>(2 * offset + 1), 0);
     // What each round began with: the ends the round before reached, on its diagonals -(d - 1),
     // -(d - 3), ..., d - 1, round d's from d * (d - 1) / 2 on. The way back reads no other.
-    std::vector<long>& trace = space.trace;
+    std::vector<std::uint32_t>& trace = space.trace;
     trace.clear();
     long found = -1;
     long x = n;
     long y = m;
     for (long d = 0; d <= limit && found < 0; ++d) {
         for (long k = 1 - d; k < d; k += 2) {
-            trace.push_back(v[static_cast<std::size_t>(offset + k)]);
+            trace.push_back(static_cast<std::uint32_t>(v[static_cast<std::size_t>(offset + k)]));
         }
         for (long k = -d; k <= d; k += 2) {
             long end = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
@@ -80,7 +83,8 @@ std::pair<std::size_t, std::size_t> edit_script(const line_list& a, const line_l
     reversed.clear();
     for (long d = found; d > 0; --d) {
         auto previous = [&](long k) {
-            return trace[static_cast<std::size_t>(d * (d - 1) / 2 + (k + d - 1) / 2)];
+            return static_cast<long>(
+                trace[static_cast<std::size_t>(d * (d - 1) / 2 + (k + d - 1) / 2)]);
         };
         long k = x - y;
         bool down = k == -d || (k != d && previous(k - 1) < previous(k + 1));
@@ -106,7 +110,7 @@ std::pair<std::size_t, std::size_t> edit_script(const line_list& a, const line_l
 }
 
 // As many differences as the search follows for texts compared whole, and for each window of
-// a long text: its trace takes about 4 * d * d bytes, 256 kB and 16 kB.
+// a long text: its trace takes about 2 * d * d bytes, 128 kB and 8 kB.
 constexpr long whole_differences = 256;
 constexpr long window_differences = 64;
 

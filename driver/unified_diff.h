@@ -23,8 +23,8 @@ enum class diff_edit : unsigned char { keep, remove, insert };
 // The search's working memory, kept from one search to the next: a search for each stretch
 // of a long text would otherwise allocate it again each time.
 struct diff_search {
-    std::vector<long> ends;   // the furthest point reached on each diagonal
-    std::vector<long> trace;  // what each round began with
+    std::vector<long> ends;            // the furthest point reached on each diagonal
+    std::vector<std::uint32_t> trace;  // what each round began with
     std::vector<diff_edit> reversed;
     std::vector<diff_edit> script;
 };
@@ -150,7 +150,7 @@ class diff_stream : public output_sink {
     bool output_failed() const { return out_failed_; }
 
   private:
-    static constexpr std::size_t window = std::size_t{1} << 16;
+    static constexpr std::size_t window = std::size_t{1} << 14;
     static constexpr std::size_t piece = std::size_t{1} << 14;
     static constexpr std::size_t out_block = std::size_t{1} << 14;
 
