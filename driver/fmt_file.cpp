@@ -207,7 +207,7 @@ fmt_file_result check_file(const fmt_job& job, const std::string& file, opened_i
 // reading of the file.
 fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_input& input,
                           output_sink* direct) {
-    shared_source shared(*input.source);
+    shared_source shared(*input.source, diff_stream::piece);
     text_reader reader(shared.first());
     string_sink kept;
     output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);

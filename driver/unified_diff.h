@@ -141,7 +141,9 @@ class diff_stream : public output_sink {
                 std::string_view new_label, std::function<std::uint64_t()> taken);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
-    // The new text in pieces well within a window.
+    // The new text in pieces well within a window; the old one is best read in pieces of the
+    // same size.
+    static constexpr std::size_t piece = std::size_t{1} << 14;
     std::size_t piece_size() const override { return piece; }
     // The new text is complete: what is left of the diff is written. False when the old text
     // could not be read or the output not written.
@@ -151,7 +153,6 @@ class diff_stream : public output_sink {
 
   private:
     static constexpr std::size_t window = std::size_t{1} << 14;
-    static constexpr std::size_t piece = std::size_t{1} << 14;
     static constexpr std::size_t out_block = std::size_t{1} << 14;
 
     void put(std::string_view text);

@@ -14,10 +14,7 @@ std::ptrdiff_t shared_source::read(int side, char* buffer, std::size_t size) {
     if (last_result_ <= 0) {
         return last_result_;
     }
-    // The reader ahead is ahead by what it has read and not yet used, kept for the other:
-    // pieces no longer than this keep that small.
-    constexpr std::size_t most_read = std::size_t{1} << 14;
-    std::ptrdiff_t count = source_.read(buffer, std::min(size, most_read));
+    std::ptrdiff_t count = source_.read(buffer, std::min(size, most_read_));
     if (count <= 0) {
         last_result_ = count < 0 ? -1 : 0;
         return last_result_;

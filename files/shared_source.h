@@ -12,7 +12,11 @@ namespace pralo {
 
 class shared_source {
   public:
-    explicit shared_source(byte_source& source) : source_(source) {}
+    // The reader ahead is ahead by what it has read and not yet used, kept for the other:
+    // reads of at most `most_read` bytes keep that small, where the other reader follows
+    // closely.
+    explicit shared_source(byte_source& source, std::size_t most_read = std::size_t{1} << 16)
+        : source_(source), most_read_(most_read) {}
     shared_source(const shared_source&) = delete;
     shared_source& operator=(const shared_source&) = delete;
 
@@ -42,6 +46,7 @@ class shared_source {
     void keep(const char* bytes, std::size_t size);
 
     byte_source& source_;
+    std::size_t most_read_;
     reader_end first_{*this, 0};
     reader_end second_{*this, 1};
     // What the reader `ahead_` has read and the other not yet: kept_ from kept_begin_ on.
