@@ -281,7 +281,8 @@ void hunk_writer::change(char mark, std::string_view line) {
         // end of the file.
         old_start_ += kept_after_.size();
         new_start_ += kept_after_.size();
-    } else {
+    } else if (kept_after_.size() > 0) {
+        take_inserted();
         for (std::size_t i = 0; i < kept_after_.size(); ++i) {
             append_line(body_, ' ', kept_after_[i]);
         }
@@ -289,10 +290,11 @@ void hunk_writer::change(char mark, std::string_view line) {
         new_count_ += kept_after_.size();
     }
     kept_after_.clear();
-    append_line(body_, mark, line);
+    // The lines of a change read as what was taken out and then what was put in.
+    append_line(mark == '-' ? body_ : inserted_, mark, line);
     (mark == '-' ? old_count_ : new_count_) += 1;
     hunk_changes_ = true;
-    if (body_.size() > most_held) {
+    if (body_.size() + inserted_.size() > most_held) {
         split();
         old_start_ = old_at_ + (mark == '-' ? 1 : 0);
         new_start_ = new_at_ + (mark == '+' ? 1 : 0);
@@ -301,6 +303,7 @@ void hunk_writer::change(char mark, std::string_view line) {
 
 // Writes the hunk so far as a piece without context, and goes on with the next piece.
 void hunk_writer::split() {
+    take_inserted();
     body_.erase(0, leading_bytes_);
     old_start_ += leading_count_;
     new_start_ += leading_count_;
@@ -316,6 +319,7 @@ void hunk_writer::split() {
 // Ends the hunk with up to `trailing` of the lines kept after its last change; a piece of a
 // long hunk with none.
 void hunk_writer::close(std::size_t trailing) {
+    take_inserted();
     std::size_t count = continued_ ? 0 : std::min(trailing, kept_after_.size());
     for (std::size_t i = 0; i < count; ++i) {
         append_line(body_, ' ', kept_after_[i]);
@@ -324,6 +328,11 @@ void hunk_writer::close(std::size_t trailing) {
     new_count_ += count;
     emit();
     in_hunk_ = false;
+}
+
+void hunk_writer::take_inserted() {
+    body_ += inserted_;
+    inserted_.clear();
 }
 
 void hunk_writer::emit() {

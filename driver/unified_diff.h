@@ -108,6 +108,7 @@ class hunk_writer {
 
     void change(char mark, std::string_view line);
     void split();
+    void take_inserted();
     void close(std::size_t trailing);
     void emit();
 
@@ -123,6 +124,7 @@ class hunk_writer {
     std::size_t leading_count_ = 0;  // the kept lines that begin the body
     std::size_t leading_bytes_ = 0;
     std::string body_;
+    std::string inserted_;  // the lines put in by the change going on, after its removed ones
     std::size_t old_start_ = 0;
     std::size_t new_start_ = 0;
     std::size_t old_count_ = 0;

@@ -102,6 +102,18 @@ std::string streamed_diff(const std::string& old_text, const std::string& new_te
     return out.text;
 }
 
+// Whether a line put in comes right before one taken out.
+bool puts_in_before_taking_out(const std::string& diff) {
+    for (std::size_t at = diff.find("\n+"); at != std::string::npos;
+         at = diff.find("\n+", at + 1)) {
+        std::size_t end = diff.find('\n', at + 1);
+        if (end != std::string::npos && diff.compare(end, 2, "\n-") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Patch takes a hunk with more context on one side than the other for one at an end of the
 // file; every other hunk must have as much before its changes as after them.
 void expect_even_context(const std::string& diff, std::size_t old_lines) {
@@ -194,6 +206,9 @@ TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_
             at = next;
         }
         EXPECT_LT(longest, std::size_t{1} << 18) << e.what;
+        // A change reads as the lines taken out and then those put in, however many
+        // searches it took to find.
+        EXPECT_FALSE(puts_in_before_taking_out(diff)) << e.what;
     }
 }
 
