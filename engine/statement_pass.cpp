@@ -44,27 +44,46 @@ std::string_view second_word(std::string_view code) {
     return first_word(text_part(code, after));
 }
 
+// `text` is `upper`, whose letters are in upper case, with letters in either case.
+bool equal_to_upper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (upper_char(text[i]) != upper[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Only the tokens that begin with the word's first byte are compared.
 bool is_one_of(std::string_view word, const token_list& words) {
     if (!words.may_begin(word)) {
         return false;
     }
-    const auto& tokens = words.tokens();
-    return std::any_of(words.begin_starting(word.front()), words.end_starting(word.front()),
-                       [&](std::uint32_t i) { return equal_folded(tokens[i], word); });
+    const auto& tokens = words.upper_tokens();
+    for (const std::uint32_t* i = words.begin_starting(word.front());
+         i != words.end_starting(word.front()); ++i) {
+        if (equal_to_upper(word, tokens[*i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// `code` ends with `token`, a word token as a whole word, letters in either case.
+// `code` ends with `token`, in upper case, a word token as a whole word, letters in either
+// case. Their last bytes are the same already.
 bool ends_with_token(std::string_view code, std::string_view token) {
-    // The last bytes rule out most tokens before a whole comparison.
-    if (token.size() > code.size() || upper_char(code.back()) != upper_char(token.back())) {
+    if (token.size() > code.size()) {
         return false;
     }
     std::size_t at = code.size() - token.size();
-    // A token of one byte is decided by its last byte already.
-    if (token.size() > 1 &&
-        !equal_folded(std::string_view(code.data() + at, token.size()), token)) {
-        return false;
+    // From the end, where a token that differs mostly differs first.
+    for (std::size_t i = token.size() - 1; i-- > 0;) {
+        if (upper_char(code[at + i]) != token[i]) {
+            return false;
+        }
     }
     return !is_word_byte(token.front()) || at == 0 || !is_word_byte(code[at - 1]);
 }
@@ -79,7 +98,7 @@ bool ends_with_one_of(std::string_view code, const token_list& list) {
     if (list.ends_surely(last)) {
         return true;
     }
-    const auto& tokens = list.tokens();
+    const auto& tokens = list.upper_tokens();
     for (const std::uint32_t* i = list.begin_ending(last); i != list.end_ending(last); ++i) {
         if (ends_with_token(code, tokens[*i])) {
             return true;
