@@ -24,14 +24,18 @@ std::size_t code_start(std::string_view code) {
     return start;
 }
 
-// The first word of the code, or nothing when it begins otherwise.
-std::string_view first_word(std::string_view code) {
-    std::size_t start = code_start(code);
+// The word at `start`, or nothing when none begins there.
+std::string_view word_at(std::string_view code, std::size_t start) {
     std::size_t end = start;
     while (end < code.size() && is_word_byte(code[end])) {
         ++end;
     }
     return text_part(code, start, end - start);
+}
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    return word_at(code, code_start(code));
 }
 
 // The word after the first, as the if of "else if".
@@ -57,11 +61,8 @@ bool equal_to_upper(std::string_view text, std::string_view upper) {
     return true;
 }
 
-// Only the tokens that begin with the word's first byte are compared.
-bool is_one_of(std::string_view word, const token_list& words) {
-    if (!words.may_begin(word)) {
-        return false;
-    }
+// `word`, which some token begins with the byte of, compared with those tokens.
+bool begins_one_of(std::string_view word, const token_list& words) {
     const auto& tokens = words.upper_tokens();
     for (const std::uint32_t* i = words.begin_starting(word.front());
          i != words.end_starting(word.front()); ++i) {
@@ -70,6 +71,12 @@ bool is_one_of(std::string_view word, const token_list& words) {
         }
     }
     return false;
+}
+
+// Most words, and the empty word of a line that needs none, begin with no token's first
+// byte: that test stays inline.
+[[gnu::always_inline]] inline bool is_one_of(std::string_view word, const token_list& words) {
+    return words.may_begin(word) && begins_one_of(word, words);
 }
 
 // `code` ends with `token`, in upper case, a word token as a whole word, letters in either
@@ -88,23 +95,25 @@ bool ends_with_token(std::string_view code, std::string_view token) {
     return !is_word_byte(token.front()) || at == 0 || !is_word_byte(code[at - 1]);
 }
 
-// Only the tokens that end with the code's last byte are tried, and none where that byte
-// is a token of its own.
-bool ends_with_one_of(std::string_view code, const token_list& list) {
-    if (!list.may_end(code)) {
-        return false;
-    }
-    char last = code.back();
-    if (list.ends_surely(last)) {
-        return true;
-    }
+// `code`, which some token ends with the last byte of, against those tokens.
+bool ends_with_some(std::string_view code, const token_list& list) {
     const auto& tokens = list.upper_tokens();
+    char last = code.back();
     for (const std::uint32_t* i = list.begin_ending(last); i != list.end_ending(last); ++i) {
         if (ends_with_token(code, tokens[*i])) {
             return true;
         }
     }
     return false;
+}
+
+// Only the tokens that end with the code's last byte are tried, and none where that byte
+// is a token of its own. Most lines are told by their last byte alone, inline.
+[[gnu::always_inline]] inline bool ends_with_one_of(std::string_view code, const token_list& list) {
+    if (!list.may_end(code)) {
+        return false;
+    }
+    return list.ends_surely(code.back()) || ends_with_some(code, list);
 }
 
 // With `at` inside the code or at its end.
@@ -213,10 +222,11 @@ std::int16_t formatter::followed_indentation() {
     std::string_view code = scan_text();
     // Most lines begin with no word of either list, and the word is needed only where a
     // section is open then.
-    std::string_view begin = text_part(code, code_start(code));
+    std::size_t start = code_start(code);
+    std::string_view begin = text_part(code, start);
     bool word_needed =
         section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
-    std::string_view word = word_needed ? first_word(code) : std::string_view();
+    std::string_view word = word_needed ? word_at(code, start) : std::string_view();
     follow_sections(word);
     leave_body(word);
     return brackets_.empty() ? line_indentation() : bracket_indentation();

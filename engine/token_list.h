@@ -14,9 +14,18 @@
 
 namespace pralo {
 
+// Letters, digits and the underscore; looked up, as a word's bytes are tested one by one.
+inline constexpr std::array<bool, 256> word_bytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        bytes[c] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    return bytes;
+}();
+
 inline bool is_word_byte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+    return word_bytes[static_cast<unsigned char>(c)];
 }
 
 class token_list {
