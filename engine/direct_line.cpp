@@ -50,16 +50,6 @@ bool formatter::direct_pass() {
     return false;
 }
 
-// The line where it was read; a short one as a fixed run of bytes, which its reader lets be
-// read past its end.
-void formatter::write_work_view(std::size_t indentation) {
-    if (work_view_padded_) {
-        out_.write_readable_line(indentation, work_view_);
-    } else {
-        out_.write_indented_line(indentation, work_view_);
-    }
-}
-
 // The emission's steps for the line, which becomes the held one, written already.
 void formatter::finish_direct_line(std::size_t indentation) {
     if (follows_statements_) {

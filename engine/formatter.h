@@ -153,7 +153,15 @@ class formatter {
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
     void finish_direct_line(std::size_t indentation);
-    void write_work_view(std::size_t indentation);
+    // The line where it was read; a short one as a fixed run of bytes, which its reader lets
+    // be read past its end. Inline, as every line of code written at once takes it.
+    void write_work_view(std::size_t indentation) {
+        if (work_view_padded_) {
+            out_.write_readable_line(indentation, work_view_);
+        } else {
+            out_.write_indented_line(indentation, work_view_);
+        }
+    }
     void region_switch_pass();
     bool may_join() const;
     bool breaks_allowed() const { return !regions_used_ || work_.start == line_start::code; }

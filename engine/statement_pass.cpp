@@ -24,14 +24,18 @@ std::size_t code_start(std::string_view code) {
     return start;
 }
 
-// The first word of the code, or nothing when it begins otherwise.
-std::string_view first_word(std::string_view code) {
-    std::size_t start = code_start(code);
+// The word at `start`, or nothing when none begins there.
+std::string_view word_at(std::string_view code, std::size_t start) {
     std::size_t end = start;
     while (end < code.size() && is_word_byte(code[end])) {
         ++end;
     }
     return text_part(code, start, end - start);
+}
+
+// The first word of the code, or nothing when it begins otherwise.
+std::string_view first_word(std::string_view code) {
+    return word_at(code, code_start(code));
 }
 
 // The word after the first, as the if of "else if".
@@ -44,48 +48,72 @@ std::string_view second_word(std::string_view code) {
     return first_word(text_part(code, after));
 }
 
-// Only the tokens that begin with the word's first byte are compared.
-bool is_one_of(std::string_view word, const token_list& words) {
-    if (!words.may_begin(word)) {
+// `text` is `upper`, whose letters are in upper case, with letters in either case.
+bool equal_to_upper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) {
         return false;
     }
-    const auto& tokens = words.tokens();
-    return std::any_of(words.begin_starting(word.front()), words.end_starting(word.front()),
-                       [&](std::uint32_t i) { return equal_folded(tokens[i], word); });
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (upper_char(text[i]) != upper[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// `code` ends with `token`, a word token as a whole word, letters in either case.
+// `word`, which some token begins with the byte of, compared with those tokens.
+bool begins_one_of(std::string_view word, const token_list& words) {
+    const auto& tokens = words.upper_tokens();
+    for (const std::uint32_t* i = words.begin_starting(word.front());
+         i != words.end_starting(word.front()); ++i) {
+        if (equal_to_upper(word, tokens[*i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Most words, and the empty word of a line that needs none, begin with no token's first
+// byte: that test stays inline.
+[[gnu::always_inline]] inline bool is_one_of(std::string_view word, const token_list& words) {
+    return words.may_begin(word) && begins_one_of(word, words);
+}
+
+// `code` ends with `token`, in upper case, a word token as a whole word, letters in either
+// case. Their last bytes are the same already.
 bool ends_with_token(std::string_view code, std::string_view token) {
-    // The last bytes rule out most tokens before a whole comparison.
-    if (token.size() > code.size() || upper_char(code.back()) != upper_char(token.back())) {
+    if (token.size() > code.size()) {
         return false;
     }
     std::size_t at = code.size() - token.size();
-    // A token of one byte is decided by its last byte already.
-    if (token.size() > 1 &&
-        !equal_folded(std::string_view(code.data() + at, token.size()), token)) {
-        return false;
+    // From the end, where a token that differs mostly differs first.
+    for (std::size_t i = token.size() - 1; i-- > 0;) {
+        if (upper_char(code[at + i]) != token[i]) {
+            return false;
+        }
     }
     return !is_word_byte(token.front()) || at == 0 || !is_word_byte(code[at - 1]);
 }
 
-// Only the tokens that end with the code's last byte are tried, and none where that byte
-// is a token of its own.
-bool ends_with_one_of(std::string_view code, const token_list& list) {
-    if (!list.may_end(code)) {
-        return false;
-    }
+// `code`, which some token ends with the last byte of, against those tokens.
+bool ends_with_some(std::string_view code, const token_list& list) {
+    const auto& tokens = list.upper_tokens();
     char last = code.back();
-    if (list.ends_surely(last)) {
-        return true;
-    }
-    const auto& tokens = list.tokens();
     for (const std::uint32_t* i = list.begin_ending(last); i != list.end_ending(last); ++i) {
         if (ends_with_token(code, tokens[*i])) {
             return true;
         }
     }
     return false;
+}
+
+// Only the tokens that end with the code's last byte are tried, and none where that byte
+// is a token of its own. Most lines are told by their last byte alone, inline.
+[[gnu::always_inline]] inline bool ends_with_one_of(std::string_view code, const token_list& list) {
+    if (!list.may_end(code)) {
+        return false;
+    }
+    return list.ends_surely(code.back()) || ends_with_some(code, list);
 }
 
 // With `at` inside the code or at its end.
@@ -194,10 +222,11 @@ std::int16_t formatter::followed_indentation() {
     std::string_view code = scan_text();
     // Most lines begin with no word of either list, and the word is needed only where a
     // section is open then.
-    std::string_view begin = text_part(code, code_start(code));
+    std::size_t start = code_start(code);
+    std::string_view begin = text_part(code, start);
     bool word_needed =
         section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
-    std::string_view word = word_needed ? first_word(code) : std::string_view();
+    std::string_view word = word_needed ? word_at(code, start) : std::string_view();
     follow_sections(word);
     leave_body(word);
     return brackets_.empty() ? line_indentation() : bracket_indentation();

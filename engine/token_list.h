@@ -10,18 +10,29 @@
 #include <vector>
 
 #include "engine/first_bytes.h"
+#include "rules/scan.h"
 
 namespace pralo {
 
+// Letters, digits and the underscore; looked up, as a word's bytes are tested one by one.
+inline constexpr std::array<bool, 256> word_bytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        bytes[c] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+    return bytes;
+}();
+
 inline bool is_word_byte(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_';
+    return word_bytes[static_cast<unsigned char>(c)];
 }
 
 class token_list {
   public:
     explicit token_list(const std::vector<std::string>& tokens) : tokens_(tokens) {
         for (const std::string& token : tokens) {
+            upper_.push_back(upper_copy(token));
             firsts_.add_either_case(token);
             if (!token.empty()) {
                 lasts_.add_either_case(std::string_view(token).substr(token.size() - 1));
@@ -35,6 +46,9 @@ class token_list {
         index_by(ending_, [](std::string_view token) { return token.back(); });
     }
     const std::vector<std::string>& tokens() const { return tokens_; }
+    // The tokens with a to z in upper case, in the same order: a text is compared with them
+    // folding its own letters only.
+    const std::vector<std::string>& upper_tokens() const { return upper_; }
     bool may_begin(std::string_view text) const {
         return !text.empty() && firsts_.contains(text.front());
     }
@@ -85,6 +99,7 @@ class token_list {
     }
 
     const std::vector<std::string>& tokens_;
+    std::vector<std::string> upper_;
     first_bytes firsts_;
     first_bytes lasts_;
     first_bytes sure_ends_;
