@@ -49,6 +49,9 @@ struct region_reader::cursor {
     char switch_sign = 0;
     std::size_t code_end = 0;
     bool masked = false;
+    // Where the open token of the literal or comment being read stands on this line, or
+    // npos: it is marked with the bytes that follow it, in one fill.
+    std::size_t open_at = region_trace::npos;
     region_trace* trace = nullptr;
     // `at` is the first byte from where the reading stands that may open a region.
     bool at_stop = false;
@@ -56,11 +59,14 @@ struct region_reader::cursor {
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
         if (!masked) {
-            mask.assign(line);
+            // The reading emptied the mask: appending copies without assign's checks.
+            mask.append(line);
             masked = true;
         }
         std::size_t end = at + length < line.size() ? at + length : line.size();
-        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
+        std::size_t from = open_at < at ? open_at : at;
+        open_at = region_trace::npos;
+        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(from),
                   mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
         at = end;
     }
@@ -203,6 +209,12 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
         }
     }
     c.end_step();
+    if (c.open_at != region_trace::npos) {
+        // The open token ends the line.
+        bool literal =
+            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        c.mark(0, literal ? literal_byte : comment_byte);
+    }
     end_line(c, reading);
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
@@ -305,8 +317,8 @@ void region_reader::read_code(cursor& c) const {
                 if (entry.kind == region_kind::block_comment) {
                     note_switch(c);
                 }
-                c.mark(entry.open.size(),
-                       entry.kind == region_kind::literal ? literal_byte : comment_byte);
+                c.open_at = c.at;
+                c.at += entry.open.size();
                 c.state.open = index;
                 c.state.depth = 1;
                 return;
