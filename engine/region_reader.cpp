@@ -1,6 +1,7 @@
 #include "engine/region_reader.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/byte_blocks.h"
 #include "rules/scan.h"
@@ -136,6 +137,7 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
     list_openers();
+    list_seconds();
 }
 
 void region_reader::list_openers() {
@@ -157,6 +159,25 @@ void region_reader::list_openers() {
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
 }
 
+void region_reader::list_seconds() {
+    for (int byte = 0; byte < 256; ++byte) {
+        auto from = opener_from_[static_cast<std::size_t>(byte)];
+        auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
+        // The openers are listed longest first, so the last is the shortest.
+        if (from == to || rules_.regions[openers_[to - 1u]].open.size() < 2 ||
+            static_cast<char>(byte) == rules_.code_escape ||
+            seconds_.size() >= std::numeric_limits<std::uint8_t>::max()) {
+            continue;
+        }
+        first_bytes seconds;
+        for (std::size_t k = from; k < to; ++k) {
+            seconds.add(std::string_view(rules_.regions[openers_[k]].open).substr(1));
+        }
+        seconds_.push_back(seconds);
+        second_sets_[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(seconds_.size());
+    }
+}
+
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
                               region_state& state, std::string& mask, bool source_line,
                               region_trace* trace) const {
@@ -174,7 +195,7 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
     if (stop == not_searched) {
-        stop = !verbatim && state.open < 0 ? skip_plain_code(line, 0) : 0;
+        stop = !verbatim && state.open < 0 ? skip_code(line, 0, trace) : 0;
     }
     read_rest(reading, line, stop, state, mask, verbatim, trace);
 }
@@ -275,7 +296,7 @@ void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
     while (c.at < c.line.size()) {
         if (!c.at_stop) {
-            c.at = skip_plain_code(c.line, c.at);
+            c.at = skip_code(c.line, c.at, c.trace);
         }
         c.at_stop = false;
         if (c.at >= c.line.size()) {

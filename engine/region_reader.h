@@ -82,7 +82,7 @@ class region_reader {
         // region: they are all code, and are read here without a call.
         if (trace == nullptr && state.open < 0 && !state.verbatim &&
             (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
-            stop = line.empty() ? 0 : skip_plain_code(line, 0);
+            stop = line.empty() ? 0 : skip_to_open(line, 0);
             if (stop == line.size()) {
                 reading.code_end = stop;
                 return;
@@ -115,6 +115,25 @@ class region_reader {
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
         return open_starts_.find(line, at);
     }
+    // The same, passing over the bytes that begin only tokens of two bytes or more and
+    // stand before a byte none of them goes on with, such as a '/' that divides: those open
+    // nothing, whatever stands before them. A traced reading stops at them all, as its steps
+    // note each byte it stopped at.
+    std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+        at = open_starts_.find(line, at);
+        while (at < line.size() && !may_open_at(line, at)) {
+            at = open_starts_.find(line, at + 1);
+        }
+        return at;
+    }
+    std::size_t skip_code(std::string_view line, std::size_t at, const region_trace* trace) const {
+        return trace == nullptr ? skip_to_open(line, at) : skip_plain_code(line, at);
+    }
+    // Whether the byte at `at`, one of open_starts_, may open a region by the byte after it.
+    bool may_open_at(std::string_view line, std::size_t at) const {
+        std::uint8_t set = second_sets_[static_cast<unsigned char>(line[at])];
+        return set == 0 || (at + 1 < line.size() && seconds_[set - 1u].contains(line[at + 1]));
+    }
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
     void read_literal(cursor& c) const;
@@ -122,6 +141,7 @@ class region_reader {
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
+    void list_seconds();
 
     const region_rules& rules_;
     // The bytes that may begin a region: the first bytes of open tokens and the escape.
@@ -136,6 +156,10 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
+    // For each byte that begins open tokens of two bytes or more only, and is no escape,
+    // 1 + the index in seconds_ of their second bytes; 0 for a byte that may open alone.
+    std::array<std::uint8_t, 256> second_sets_{};
+    std::vector<first_bytes> seconds_;
 };
 
 }  // namespace pralo
