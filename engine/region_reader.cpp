@@ -1,7 +1,6 @@
 #include "engine/region_reader.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/byte_blocks.h"
 #include "rules/scan.h"
@@ -165,16 +164,19 @@ void region_reader::list_seconds() {
         auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
         // The openers are listed longest first, so the last is the shortest.
         if (from == to || rules_.regions[openers_[to - 1u]].open.size() < 2 ||
-            static_cast<char>(byte) == rules_.code_escape ||
-            seconds_.size() >= std::numeric_limits<std::uint8_t>::max()) {
+            static_cast<char>(byte) == rules_.code_escape) {
             continue;
         }
-        first_bytes seconds;
+        std::string next;
         for (std::size_t k = from; k < to; ++k) {
-            seconds.add(std::string_view(rules_.regions[openers_[k]].open).substr(1));
+            char c = rules_.regions[openers_[k]].open[1];
+            if (next.find(c) == std::string::npos) {
+                next.push_back(c);
+            }
         }
-        seconds_.push_back(seconds);
-        second_sets_[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(seconds_.size());
+        if (next.size() <= 2) {
+            seconds_[static_cast<std::size_t>(byte)] = {false, next.front(), next.back()};
+        }
     }
 }
 

@@ -131,8 +131,9 @@ class region_reader {
     }
     // Whether the byte at `at`, one of open_starts_, may open a region by the byte after it.
     bool may_open_at(std::string_view line, std::size_t at) const {
-        std::uint8_t set = second_sets_[static_cast<unsigned char>(line[at])];
-        return set == 0 || (at + 1 < line.size() && seconds_[set - 1u].contains(line[at + 1]));
+        const seconds& next = seconds_[static_cast<unsigned char>(line[at])];
+        return next.any || (at + 1 < line.size() &&
+                            (line[at + 1] == next.first || line[at + 1] == next.second));
     }
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
@@ -156,10 +157,15 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
-    // For each byte that begins open tokens of two bytes or more only, and is no escape,
-    // 1 + the index in seconds_ of their second bytes; 0 for a byte that may open alone.
-    std::array<std::uint8_t, 256> second_sets_{};
-    std::vector<first_bytes> seconds_;
+    // What may follow each byte where it opens a region: `any` for a byte that opens alone,
+    // the escape, a byte whose tokens go on with more than two bytes, and bytes that open
+    // nothing (never asked); else one of the two bytes the byte's tokens go on with.
+    struct seconds {
+        bool any = true;
+        char first = 0;
+        char second = 0;
+    };
+    std::array<seconds, 256> seconds_{};
 };
 
 }  // namespace pralo
