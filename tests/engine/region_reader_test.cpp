@@ -164,6 +164,7 @@ TEST(region_reader, passes_over_first_bytes_of_longer_tokens_that_open_nothing) 
         {pascal_regions, "'a' (x) 'b' g(x) / (", "___ (x) ___ g(x) / ("},
         {shell_regions, "$x <y 'a' $z <", "$x <y ___ $z <"},
         {"LINE --\nBLOCK --[[ ]]\n", "a - b --[ c", "a - b %%%%%"},
+        {"LINE //\nBLOCK /* */\nLINE /-\n", "a / b /* c", "a / b %%%%"},
     };
     for (const case_line& c : cases) {
         EXPECT_EQ(masks_of(c.regions, {c.line}), std::vector<std::string>{c.mask}) << c.line;
