@@ -135,6 +135,15 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    for (const std::string& prefix : rules.switches) {
+        switch_firsts_.add(prefix);
+        if (prefix.size() >= 2) {
+            switch_seconds_.add(std::string_view(prefix).substr(1));
+        } else {
+            switch_seconds_.add("+");
+            switch_seconds_.add("-");
+        }
+    }
     list_openers();
     list_seconds();
 }
@@ -320,7 +329,9 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::line_comment:
                 c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
-                note_switch(c);
+                if (may_switch(c.line, c.at)) {
+                    note_switch(c);
+                }
                 c.mark(c.line.size() - c.at, comment_byte);
                 c.line_comment = true;
                 return;
@@ -337,7 +348,7 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::block_comment:
                 c.step(c.at, region_trace::npos, true);
                 c.code_end = c.at + entry.open.size();
-                if (entry.kind == region_kind::block_comment) {
+                if (entry.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
                     note_switch(c);
                 }
                 c.open_at = c.at;

@@ -137,6 +137,12 @@ class region_reader {
     }
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
+    // Whether a comment that opens at `at` may begin with a switch text, by its first two
+    // bytes: most comments differ from every switch text in them ("# a" and "#pralo").
+    bool may_switch(std::string_view line, std::size_t at) const {
+        return at + 1 < line.size() && switch_firsts_.contains(line[at]) &&
+               switch_seconds_.contains(line[at + 1]);
+    }
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
@@ -157,6 +163,10 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
+    // The first bytes of the switch texts, and their second bytes, or the signs after a
+    // switch text of one byte.
+    first_bytes switch_firsts_;
+    first_bytes switch_seconds_;
     // What may follow each byte where it opens a region: `any` for a byte that opens alone,
     // the escape, a byte whose tokens go on with more than two bytes, and bytes that open
     // nothing (never asked); else one of the two bytes the byte's tokens go on with.

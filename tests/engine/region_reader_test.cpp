@@ -148,6 +148,34 @@ TEST(region_reader, finds_a_region_start_at_every_position_of_lines_of_every_len
     }
 }
 
+// A comment that begins with a switch text and a sign switches; the reading passes over
+// most comments by their first two bytes, which for a switch text of one byte are the text
+// and the sign.
+TEST(region_reader, finds_the_switch_sign_of_the_comments_that_begin_with_a_switch_text) {
+    struct case_line {
+        std::string regions;
+        std::string line;
+        char sign;
+    };
+    const std::string shell = "LINE # WORD\nSWITCH #pralo\n";
+    const std::string one_byte = "LINE #\nBLOCK { }\nSWITCH #\nSWITCH {\n";
+    const case_line cases[] = {
+        {shell, "a #pralo-", '-'},  {shell, "#pralo+ x", '+'}, {shell, "# pralo-", 0},
+        {shell, "a #pralo", 0},     {shell, "#p", 0},          {one_byte, "#+", '+'},
+        {one_byte, "x #-y", '-'},   {one_byte, "# -", 0},      {one_byte, "#", 0},
+        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},
+    };
+    for (const case_line& c : cases) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + c.regions);
+        region_reader reader(rules.regions);
+        region_state state;
+        std::string mask;
+        line_reading reading;
+        reader.read(reading, c.line, state, mask);
+        EXPECT_EQ(reading.switch_sign, c.sign) << c.line;
+    }
+}
+
 // A byte that begins only open tokens of two bytes or more opens nothing before a byte that
 // none of them goes on with, as a '(' of a call or a '/' that divides, nor at the line's end.
 TEST(region_reader, passes_over_first_bytes_of_longer_tokens_that_open_nothing) {
