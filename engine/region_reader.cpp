@@ -49,6 +49,9 @@ struct region_reader::cursor {
     char switch_sign = 0;
     std::size_t code_end = 0;
     bool masked = false;
+    // Where the open token of the literal or comment being read stands on this line, or
+    // npos: it is marked with the bytes that follow it, in one fill.
+    std::size_t open_at = region_trace::npos;
     region_trace* trace = nullptr;
     // `at` is the first byte from where the reading stands that may open a region.
     bool at_stop = false;
@@ -56,11 +59,14 @@ struct region_reader::cursor {
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
         if (!masked) {
-            mask.assign(line);
+            // The reading emptied the mask: appending copies without assign's checks.
+            mask.append(line);
             masked = true;
         }
         std::size_t end = at + length < line.size() ? at + length : line.size();
-        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
+        std::size_t from = open_at < at ? open_at : at;
+        open_at = region_trace::npos;
+        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(from),
                   mask.begin() + static_cast<std::ptrdiff_t>(end), byte);
         at = end;
     }
@@ -129,7 +135,17 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    for (const std::string& prefix : rules.switches) {
+        switch_firsts_.add(prefix);
+        if (prefix.size() >= 2) {
+            switch_seconds_.add(std::string_view(prefix).substr(1));
+        } else {
+            switch_seconds_.add("+");
+            switch_seconds_.add("-");
+        }
+    }
     list_openers();
+    list_seconds();
 }
 
 void region_reader::list_openers() {
@@ -151,6 +167,28 @@ void region_reader::list_openers() {
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
 }
 
+void region_reader::list_seconds() {
+    for (int byte = 0; byte < 256; ++byte) {
+        auto from = opener_from_[static_cast<std::size_t>(byte)];
+        auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
+        // The openers are listed longest first, so the last is the shortest.
+        if (from == to || rules_.regions[openers_[to - 1u]].open.size() < 2 ||
+            static_cast<char>(byte) == rules_.code_escape) {
+            continue;
+        }
+        std::string next;
+        for (std::size_t k = from; k < to; ++k) {
+            char c = rules_.regions[openers_[k]].open[1];
+            if (next.find(c) == std::string::npos) {
+                next.push_back(c);
+            }
+        }
+        if (next.size() <= 2) {
+            seconds_[static_cast<std::size_t>(byte)] = {false, next.front(), next.back()};
+        }
+    }
+}
+
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
                               region_state& state, std::string& mask, bool source_line,
                               region_trace* trace) const {
@@ -168,7 +206,7 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
     }
     bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
     if (stop == not_searched) {
-        stop = !verbatim && state.open < 0 ? skip_plain_code(line, 0) : 0;
+        stop = !verbatim && state.open < 0 ? skip_code(line, 0, trace) : 0;
     }
     read_rest(reading, line, stop, state, mask, verbatim, trace);
 }
@@ -203,6 +241,12 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
         }
     }
     c.end_step();
+    if (c.open_at != region_trace::npos) {
+        // The open token ends the line.
+        bool literal =
+            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        c.mark(0, literal ? literal_byte : comment_byte);
+    }
     end_line(c, reading);
     // A backslash at the very end carries a verbatim line over, as the C preprocessor does.
     state.verbatim = verbatim && !line.empty() && line.back() == '\\';
@@ -263,7 +307,7 @@ void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
     while (c.at < c.line.size()) {
         if (!c.at_stop) {
-            c.at = skip_plain_code(c.line, c.at);
+            c.at = skip_code(c.line, c.at, c.trace);
         }
         c.at_stop = false;
         if (c.at >= c.line.size()) {
@@ -285,7 +329,9 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::line_comment:
                 c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
-                note_switch(c);
+                if (may_switch(c.line, c.at)) {
+                    note_switch(c);
+                }
                 c.mark(c.line.size() - c.at, comment_byte);
                 c.line_comment = true;
                 return;
@@ -302,11 +348,11 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::block_comment:
                 c.step(c.at, region_trace::npos, true);
                 c.code_end = c.at + entry.open.size();
-                if (entry.kind == region_kind::block_comment) {
+                if (entry.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
                     note_switch(c);
                 }
-                c.mark(entry.open.size(),
-                       entry.kind == region_kind::literal ? literal_byte : comment_byte);
+                c.open_at = c.at;
+                c.at += entry.open.size();
                 c.state.open = index;
                 c.state.depth = 1;
                 return;

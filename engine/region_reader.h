@@ -82,7 +82,7 @@ class region_reader {
         // region: they are all code, and are read here without a call.
         if (trace == nullptr && state.open < 0 && !state.verbatim &&
             (!source_line || (state.heredocs.empty() && !may_start_verbatim(line)))) {
-            stop = line.empty() ? 0 : skip_plain_code(line, 0);
+            stop = line.empty() ? 0 : skip_to_open(line, 0);
             if (stop == line.size()) {
                 reading.code_end = stop;
                 return;
@@ -115,13 +115,40 @@ class region_reader {
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
         return open_starts_.find(line, at);
     }
+    // The same, passing over the bytes that begin only tokens of two bytes or more and
+    // stand before a byte none of them goes on with, such as a '/' that divides: those open
+    // nothing, whatever stands before them. A traced reading stops at them all, as its steps
+    // note each byte it stopped at.
+    std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+        at = open_starts_.find(line, at);
+        while (at < line.size() && !may_open_at(line, at)) {
+            at = open_starts_.find(line, at + 1);
+        }
+        return at;
+    }
+    std::size_t skip_code(std::string_view line, std::size_t at, const region_trace* trace) const {
+        return trace == nullptr ? skip_to_open(line, at) : skip_plain_code(line, at);
+    }
+    // Whether the byte at `at`, one of open_starts_, may open a region by the byte after it.
+    bool may_open_at(std::string_view line, std::size_t at) const {
+        const seconds& next = seconds_[static_cast<unsigned char>(line[at])];
+        return next.any || (at + 1 < line.size() &&
+                            (line[at + 1] == next.first || line[at + 1] == next.second));
+    }
     void read_code(cursor& c) const;
     void note_switch(cursor& c) const;
+    // Whether a comment that opens at `at` may begin with a switch text, by its first two
+    // bytes: most comments differ from every switch text in them ("# a" and "#pralo").
+    bool may_switch(std::string_view line, std::size_t at) const {
+        return at + 1 < line.size() && switch_firsts_.contains(line[at]) &&
+               switch_seconds_.contains(line[at + 1]);
+    }
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
     bool read_heredoc_start(cursor& c, const region_entry& entry) const;
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
+    void list_seconds();
 
     const region_rules& rules_;
     // The bytes that may begin a region: the first bytes of open tokens and the escape.
@@ -136,6 +163,19 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
+    // The first bytes of the switch texts, and their second bytes, or the signs after a
+    // switch text of one byte.
+    first_bytes switch_firsts_;
+    first_bytes switch_seconds_;
+    // What may follow each byte where it opens a region: `any` for a byte that opens alone,
+    // the escape, a byte whose tokens go on with more than two bytes, and bytes that open
+    // nothing (never asked); else one of the two bytes the byte's tokens go on with.
+    struct seconds {
+        bool any = true;
+        char first = 0;
+        char second = 0;
+    };
+    std::array<seconds, 256> seconds_{};
 };
 
 }  // namespace pralo

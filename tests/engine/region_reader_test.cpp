@@ -148,6 +148,69 @@ TEST(region_reader, finds_a_region_start_at_every_position_of_lines_of_every_len
     }
 }
 
+// A comment that begins with a switch text and a sign switches; the reading passes over
+// most comments by their first two bytes, which for a switch text of one byte are the text
+// and the sign.
+TEST(region_reader, finds_the_switch_sign_of_the_comments_that_begin_with_a_switch_text) {
+    struct case_line {
+        std::string regions;
+        std::string line;
+        char sign;
+    };
+    const std::string shell = "LINE # WORD\nSWITCH #pralo\n";
+    const std::string one_byte = "LINE #\nBLOCK { }\nSWITCH #\nSWITCH {\n";
+    const case_line cases[] = {
+        {shell, "a #pralo-", '-'},  {shell, "#pralo+ x", '+'}, {shell, "# pralo-", 0},
+        {shell, "a #pralo", 0},     {shell, "#p", 0},          {one_byte, "#+", '+'},
+        {one_byte, "x #-y", '-'},   {one_byte, "# -", 0},      {one_byte, "#", 0},
+        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},
+    };
+    for (const case_line& c : cases) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + c.regions);
+        region_reader reader(rules.regions);
+        region_state state;
+        std::string mask;
+        line_reading reading;
+        reader.read(reading, c.line, state, mask);
+        EXPECT_EQ(reading.switch_sign, c.sign) << c.line;
+    }
+}
+
+// A byte that begins only open tokens of two bytes or more opens nothing before a byte that
+// none of them goes on with, as a '(' of a call or a '/' that divides, nor at the line's end.
+TEST(region_reader, passes_over_first_bytes_of_longer_tokens_that_open_nothing) {
+    const std::string pascal_regions = "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *)\nLINE //\n";
+    struct case_line {
+        std::string regions;
+        std::string line;
+        std::string mask;
+    };
+    const case_line cases[] = {
+        {pascal_regions, "f(a, (b)) (* c *)", "f(a, (b)) %%%%%%%"},
+        {pascal_regions, "x := a / b; // c", "x := a / b; %%%%"},
+        {pascal_regions, "h((*c*))", "h(%%%%%)"},
+        {pascal_regions, "'a' (x) 'b' g(x) / (", "___ (x) ___ g(x) / ("},
+        {shell_regions, "$x <y 'a' $z <", "$x <y ___ $z <"},
+        {"LINE --\nBLOCK --[[ ]]\n", "a - b --[ c", "a - b %%%%%"},
+        {"LINE //\nBLOCK /* */\nLINE /-\n", "a / b /* c", "a / b %%%%"},
+    };
+    for (const case_line& c : cases) {
+        EXPECT_EQ(masks_of(c.regions, {c.line}), std::vector<std::string>{c.mask}) << c.line;
+    }
+    // Such bytes at every position before the token that opens, in lines of every length.
+    for (std::size_t size = 1; size <= 40; ++size) {
+        std::string line(size, '(');
+        EXPECT_EQ(masks_of(pascal_regions, {line}), std::vector<std::string>{line});
+        for (std::size_t at = 1; at < size; ++at) {
+            line.assign(size, '(');
+            line[at] = '*';
+            std::string mask = line;
+            std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at) - 1, mask.end(), '%');
+            EXPECT_EQ(masks_of(pascal_regions, {line}), std::vector<std::string>{mask}) << line;
+        }
+    }
+}
+
 // Inside literals and comments the close token and the escape byte are looked for many bytes
 // at a time too: each must be found wherever it stands, at a block's edge, at the line's
 // end, in lines shorter than a block.
