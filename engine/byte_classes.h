@@ -78,17 +78,12 @@ class byte_classes {
         if (end != 0) {
             return end;
         }
-        for (std::size_t at = start + 1;; ++at) {
-            std::uint64_t rest = at < line.size() ? ends >> at : 0;
-            if (rest == 0) {
-                return line.size();
-            }
-            at += static_cast<std::size_t>(__builtin_ctzll(rest));
-            if ((class_of(line[at]) & single_delimiter) != 0 ||
-                table_.length_at(line.substr(at)) > 0) {
-                return at;
-            }
+        // Most words end at a blank or at a byte that is a delimiter alone.
+        std::size_t at = next_end(line, start, ends);
+        if (at >= line.size() || (class_of(line[at]) & single_delimiter) != 0) {
+            return at;
         }
+        return bits_word_end(line, at, ends);
     }
 
     // Whether no delimiter is longer than one byte: then whether a token begins at a byte is
@@ -132,6 +127,23 @@ class byte_classes {
     }
 
   private:
+    // The first byte past `at` that may end a word of `line`, which read_bits() read into
+    // `ends`, or the line's end.
+    static std::size_t next_end(std::string_view line, std::size_t at, std::uint64_t ends) {
+        std::uint64_t rest = (ends >> at) >> 1;  // at < most_bits
+        return rest == 0 ? line.size() : at + 1 + static_cast<std::size_t>(__builtin_ctzll(rest));
+    }
+    // The end of a word that goes on at `at`, where a longer delimiter may begin but does not
+    // have to; out of line, as few words end so.
+    [[gnu::noinline]] std::size_t bits_word_end(std::string_view line, std::size_t at,
+                                                std::uint64_t ends) const {
+        while (at < line.size() && (class_of(line[at]) & single_delimiter) == 0 &&
+               table_.length_at(line.substr(at)) == 0) {
+            at = next_end(line, at, ends);
+        }
+        return at;
+    }
+
     enum : std::uint8_t {
         white_space = 1,
         single_delimiter = 2,

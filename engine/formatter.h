@@ -201,7 +201,12 @@ class formatter {
     enum class keyword_step { go_on, line_joined, line_split };
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
-    void located_keyword_pass();
+    // Each walk out of line, so that the choice between them needs no registers saved.
+    [[gnu::noinline]] void located_keyword_pass();
+    [[gnu::noinline]] void plain_keyword_pass();
+    template <typename token_cut>
+    keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,
+                               token_cut cut);
     keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
     void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.

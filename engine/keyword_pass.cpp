@@ -37,33 +37,58 @@ void formatter::keyword_pass() {
         return;
     }
 #endif
-    // Every token of a plain scan is processed and needs no finishing. The walk keeps its
-    // place in locals and hands a token to the scan only when it is a keyword, so the scan
-    // needs no start: only act_on_keyword reads it, and the build of the line starts it anew.
-    std::string_view text = keyword_text();
+    plain_keyword_pass();
+}
+
+// Every token of a plain scan is processed and needs no finishing. The walk keeps its place
+// in locals and hands a token to the scan only when it is a keyword, so the scan needs no
+// start: only act_on_keyword reads it, and the build of the line starts it anew.
+void formatter::plain_keyword_pass() {
     const byte_classes& classes = scan_.classes();
-    // Most lines are short enough to be cut by their bits.
-    std::uint64_t ends = 0;
-    bool in_bits = classes.read_bits(text, ends);
-    bool first_token = true;
     std::size_t at = 0;
+    bool first_token = true;
+    for (;;) {
+        std::string_view text = keyword_text();
+        // Most lines are short enough to be cut by their bits.
+        std::uint64_t ends = 0;
+        keyword_step step =
+            classes.read_bits(text, ends)
+                ? walk_keywords(text, at, first_token,
+                                [&classes, ends](std::string_view line, std::size_t& start) {
+                                    return classes.token_end(line, start, ends);
+                                })
+                : walk_keywords(text, at, first_token,
+                                [this](std::string_view line, std::size_t& start) {
+                                    return scan_.cut(line, start);
+                                });
+        if (step != keyword_step::line_joined) {
+            return;
+        }
+        // The walk goes on over what followed the keyword, now at the line's start.
+        at = scan_.position;
+        first_token = false;
+    }
+}
+
+// The plain walk over the tokens of `text` from `at` on, cut by `cut`: a walk of its own for
+// each way of cutting, so that the loop tests no more than its cut needs. Gives what ended
+// it, go_on at the end of the text.
+template <typename token_cut>
+formatter::keyword_step formatter::walk_keywords(std::string_view text, std::size_t at,
+                                                 bool first_token, token_cut cut) {
     for (;;) {
         std::size_t start = at;
-        std::size_t end = in_bits ? classes.token_end(text, start, ends) : scan_.cut(text, start);
+        std::size_t end = cut(text, start);
         if (start >= text.size()) {
-            return;
+            return keyword_step::go_on;
         }
         at = end;
         const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
         if (hit != nullptr) [[unlikely]] {
             scan_.take(text, start, end);
             keyword_step step = act_on_keyword(*hit, first_token);
-            if (step == keyword_step::line_split) {
-                return;
-            }
-            if (step == keyword_step::line_joined) {
-                text = keyword_text();
-                in_bits = classes.read_bits(text, ends);
+            if (step != keyword_step::go_on) {
+                return step;
             }
             at = scan_.position;
         }

@@ -24,6 +24,7 @@ class keyword_starts {
         } else {
             add_to(pairs_, pair_count_, keyword[0], keyword[1]);
         }
+        in_pairs_ = single_count_ <= places && pair_count_ <= places;
 #endif
     }
 
@@ -35,7 +36,7 @@ class keyword_starts {
     // Bits for the sixteen bytes of `text` from `at` on, which is inside it, as hits_from()
     // gives them: a bit for each byte where a keyword may begin, and some more.
     unsigned hits(std::string_view text, std::size_t at) const {
-        if (single_count_ > places || pair_count_ > places) {
+        if (!in_pairs_) {
             return firsts_.hits(text, at);
         }
         return bits_from(
@@ -92,6 +93,7 @@ class keyword_starts {
     pair pairs_[places] = {};    // NOLINT
     std::size_t single_count_ = 0;
     std::size_t pair_count_ = 0;
+    bool in_pairs_ = true;  // the places hold every single and pair
 #endif
     basic_byte_finder<places> firsts_;
 };

@@ -1,5 +1,7 @@
 #include "rules/scan.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -7,6 +9,46 @@
 namespace pralo {
 
 namespace {
+
+std::uint64_t word_at(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+// Every byte of a text of one to eight bytes in one word, some of them twice where it has
+// fewer: two texts of the same size are equal when their words are.
+std::uint64_t short_word(std::string_view text) {
+    const char* bytes = text.data();
+    std::size_t size = text.size();
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + size - 4, sizeof last);
+        return first | std::uint64_t{last} << 32;
+    }
+    auto byte = [bytes](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+    };
+    return byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+}
+
+// The eight bytes of `word` with a to z turned into A to Z.
+std::uint64_t upper_word(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t high_bits = ones * 0x80u;
+    // Seven bits a byte, so that no sum below carries into the next byte.
+    std::uint64_t low = word & ~high_bits;
+    std::uint64_t from_a = low + ones * (0x80u - 'a');      // high bit where low >= 'a'
+    std::uint64_t past_z = low + ones * (0x80u - 'z' - 1);  // high bit where low > 'z'
+    std::uint64_t lower = from_a & ~past_z & ~word & high_bits;
+    return word ^ (lower >> 2);
+}
+
+bool equal_folded_words(std::uint64_t left, std::uint64_t right) {
+    return left == right || upper_word(left) == upper_word(right);
+}
 
 #if defined(__SSE2__)
 // One bit for each of the sixteen bytes that is not white space.
@@ -112,16 +154,23 @@ void upper_copy(std::string_view source, std::string& target) {
     }
 }
 
+// Eight bytes at once, as the texts compared are words of a few bytes and a byte loop would
+// fold each byte of both on its own.
 bool equal_folded(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
+    std::size_t size = left.size();
+    if (size != right.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (upper_char(left[i]) != upper_char(right[i])) {
+    if (size <= 8) {
+        return size == 0 || equal_folded_words(short_word(left), short_word(right));
+    }
+    // The last word overlaps the one before it where the size is no multiple of eight.
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+        if (!equal_folded_words(word_at(left, at), word_at(right, at))) {
             return false;
         }
     }
-    return true;
+    return equal_folded_words(word_at(left, size - 8), word_at(right, size - 8));
 }
 
 std::int16_t decimal_value(std::string_view text) {

@@ -140,6 +140,36 @@ TEST(upper_copy, folds_only_a_to_z) {
     EXPECT_FALSE(equal_folded("Begin", "Begins"));
 }
 
+// Texts of every size up to a few words, with one pair of bytes at each place between
+// filler that folds equal: only a to z and A to Z fold, whatever the place.
+TEST(equal_folded, folds_a_to_z_alone_at_every_place) {
+    struct pair {
+        char left;
+        char right;
+        bool equal;
+    };
+    const std::vector<pair> pairs = {
+        {'a', 'A', true},        {'z', 'Z', true},        {'q', 'q', true},
+        {'A', 'B', false},       {'@', '`', false},       {'[', '{', false},
+        {'^', '~', false},       {'\xC1', '\xE1', false}, {'\x80', '\xA0', false},
+        {'\xFA', '\xDA', false}, {'\0', ' ', false},
+    };
+    for (std::size_t size = 1; size <= 20; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const pair& p : pairs) {
+                std::string left(size, 'k');
+                std::string right(size, 'K');
+                left[at] = p.left;
+                right[at] = p.right;
+                EXPECT_EQ(equal_folded(left, right), p.equal) << size << " " << at << " " << left;
+                EXPECT_EQ(equal_folded(right, left), p.equal) << size << " " << at << " " << left;
+            }
+        }
+        EXPECT_FALSE(equal_folded(std::string(size, 'k'), std::string(size + 1, 'k')));
+    }
+    EXPECT_TRUE(equal_folded("", ""));
+}
+
 TEST(decimal_value, reads_a_signed_prefix_modulo_65536) {
     struct example {
         const char* text;
