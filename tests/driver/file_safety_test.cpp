@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -149,12 +150,20 @@ TEST_F(file_safety, in_place_refuses_what_it_cannot_replace_safely) {
 TEST_F(file_safety, a_named_pipe_is_read_once_a_writer_comes_not_taken_for_empty) {
     std::string pipe = folder.file("late.c");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    // The writer comes after the program has opened the pipe and, most likely, begun to read.
+    // The writer comes after the program has, most likely, opened the pipe and begun to read.
+    // Its open does not wait: until the program has the pipe open there is no reader and the
+    // open fails, so it tries again until the program has gone.
+    std::atomic<bool> program_gone = false;
     bool wrote = false;
     std::thread writer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        // Not waiting: a program that has already gone leaves no reader, and the open fails.
-        int end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        int end = -1;
+        while (end < 0 && !program_gone) {
+            end = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (end < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
         if (end >= 0) {
             std::string_view text(source);
             wrote = ::write(end, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -162,6 +171,7 @@ TEST_F(file_safety, a_named_pipe_is_read_once_a_writer_comes_not_taken_for_empty
         }
     });
     auto result = run_pralofmt({"-t", tpl, "--no-header", pipe});
+    program_gone = true;
     writer.join();
     EXPECT_TRUE(wrote);
     EXPECT_EQ(result.status, 0) << result.err;
