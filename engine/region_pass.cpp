@@ -53,7 +53,9 @@ void formatter::start_region_line(std::string_view raw_text) {
         rules_.regions.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
     // Such a line keeps its leading blanks, so it is read from its first byte.
     bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
-    int first = whole ? 0 : first_nonblank(raw_text);
+    int first = whole               ? 0
+                : work_view_padded_ ? first_nonblank_readable(raw_text)
+                                    : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = text_part(raw_text, start);
     regions_.read(work_.reading, text, region_state_, work_mask());

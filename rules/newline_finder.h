@@ -22,22 +22,29 @@ class newline_finder {
     // Where the first '\n' of bytes[from, end) stands, or end. The bytes from `end` to
     // end + overread must be readable; they are never taken for the text.
     std::size_t find(const char* bytes, std::size_t from, std::size_t end) {
-        while (from < end) {
-            if (base_ == nothing || from < base_ || from >= base_ + overread) {
-                base_ = from;
-                bits_ = block_bits(bytes + from, end - from);
-            }
-            std::uint64_t left = bits_ >> (from - base_);
+        // One compare tells whether `from` lies in the block found last: before it, the
+        // difference wraps round to a large number, and so it does from `nothing`.
+        std::size_t offset = from - base_;
+        if (offset < overread) {
+            std::uint64_t left = bits_ >> offset;
             if (left != 0) {
                 return from + static_cast<std::size_t>(__builtin_ctzll(left));
             }
             from = base_ + overread;
         }
+        for (; from < end; from += overread) {
+            base_ = from;
+            bits_ = block_bits(bytes + from, end - from);
+            if (bits_ != 0) {
+                return from + static_cast<std::size_t>(__builtin_ctzll(bits_));
+            }
+        }
         return end;
     }
 
   private:
-    static constexpr std::size_t nothing = static_cast<std::size_t>(-1);
+    // Farther than a block from every place in a buffer.
+    static constexpr std::size_t nothing = static_cast<std::size_t>(-1) / 2;
 
     // A bit for each '\n' of the 64 bytes from `at`, of which `valid` belong to the text.
     static std::uint64_t block_bits(const char* at, std::size_t valid) {

@@ -98,6 +98,25 @@ int first_nonblank(std::string_view text) {
     return -1;
 }
 
+// Most lines are short and indented: one block of sixteen bytes finds their text, where a
+// byte at a time would take a step for each blank.
+int first_nonblank_readable(std::string_view text) {
+#if defined(__SSE2__)
+    for (std::size_t i = 0; i < text.size(); i += 16) {
+        unsigned bits =
+            nonblank_bits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)));
+        if (bits != 0) {
+            // What stands past the end is no part of the text.
+            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
+            return at < text.size() ? static_cast<int>(at) : -1;
+        }
+    }
+    return -1;
+#else
+    return first_nonblank(text);
+#endif
+}
+
 int find_text(std::string_view needle, std::string_view text) {
     std::size_t found = text.find(needle);
     return found == std::string_view::npos ? -1 : static_cast<int>(found);

@@ -19,6 +19,9 @@ inline bool is_control_character(unsigned char c) {
 
 // Index of the first character that is not white space, or -1.
 int first_nonblank(std::string_view text);
+// The same of a text whose end may be read past by fifteen bytes or more, as a line that a
+// text_reader lets be read past its end.
+int first_nonblank_readable(std::string_view text);
 
 // Index of the first occurrence of `needle` in `text`, or -1; an empty needle gives 0.
 int find_text(std::string_view needle, std::string_view text);

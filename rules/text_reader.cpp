@@ -32,7 +32,7 @@ bool text_reader::fill() {
     return true;
 }
 
-bool text_reader::read_raw_line() {
+bool text_reader::read_spanning_line() {
     // The text of a long line is not kept once the next line is read.
     constexpr std::size_t kept_capacity = 1 << 20;
     if (raw_line_.capacity() > kept_capacity) {
@@ -52,7 +52,6 @@ bool text_reader::read_raw_line() {
         }
         std::size_t length = found - begin_ + 1;
         begin_ += length;
-        // Most lines lie wholly in the buffer, and are not copied out of it.
         if (raw_line_.empty()) {
             take_line_in_buffer(start, length);
         } else {
@@ -69,18 +68,6 @@ bool text_reader::read_raw_line() {
     }
     take_collected_line();
     return true;
-}
-
-void text_reader::take_line_in_buffer(char* start, std::size_t length) {
-    bytes_taken_ += length;
-    last_crlf_ = length >= 2 && start[length - 2] == '\r';
-    if (last_crlf_) {
-        // The CR of the pair becomes the line's end; the buffer is read past it already.
-        start[length - 2] = '\n';
-        --length;
-    }
-    raw_ = std::string_view(start, length);
-    bytes_read_ += length + 1;
 }
 
 void text_reader::take_collected_line() {

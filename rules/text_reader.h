@@ -39,7 +39,19 @@ class text_reader {
 
     // Reads the next line into raw_line() exactly as read, line feed included.
     // Gives false at the end of the stream or on a read error; raw_line() is then " ".
-    bool read_raw_line();
+    // Inline, as every line read takes it: most lines lie wholly in the buffer, and are not
+    // copied out of it.
+    bool read_raw_line() {
+        if (raw_line_.empty() && begin_ < end_) {
+            std::size_t found = line_ends_.find(buffer_.data(), begin_, end_);
+            if (found != end_) {
+                take_line_in_buffer(buffer_.data() + begin_, found - begin_ + 1);
+                begin_ = found + 1;
+                return true;
+            }
+        }
+        return read_spanning_line();
+    }
 
     // read_raw_line(), then the normalised form of the line into `line`: white space before
     // the first other character removed, control characters turned into blanks, trailing
@@ -68,7 +80,19 @@ class text_reader {
 
   private:
     bool fill();
-    void take_line_in_buffer(char* start, std::size_t length);
+    // A line that goes on past the end of the buffer, or the first after a line collected.
+    bool read_spanning_line();
+    void take_line_in_buffer(char* start, std::size_t length) {
+        bytes_taken_ += length;
+        last_crlf_ = length >= 2 && start[length - 2] == '\r';
+        if (last_crlf_) {
+            // The CR of the pair becomes the line's end; the buffer is read past it already.
+            start[length - 2] = '\n';
+            --length;
+        }
+        raw_ = std::string_view(start, length);
+        bytes_read_ += length + 1;
+    }
     void take_collected_line();
 
     byte_source& source_;

@@ -60,6 +60,24 @@ TEST(first_nonblank, finds_the_first_other_byte_at_every_place_of_a_long_text) {
     }
 }
 
+// The search that may read past the end of the text finds what the plain one finds, though
+// the bytes past the end are not blank: of blanks alone, and of blanks and one other byte at
+// every place, on both sides of each block of sixteen.
+TEST(first_nonblank, reading_past_the_end_finds_only_the_text_s_own_bytes) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t at = 0; at <= size; ++at) {
+            std::string text(size, ' ');
+            if (at < size) {
+                text[at] = 'x';
+            }
+            std::string padded = text + std::string(16, 'z');
+            ASSERT_EQ(first_nonblank_readable(std::string_view(padded).substr(0, size)),
+                      first_nonblank(text))
+                << "size " << size << " at " << at;
+        }
+    }
+}
+
 TEST(find_text, is_exact_and_finds_the_first_occurrence) {
     EXPECT_EQ(find_text("", "abc"), 0);
     EXPECT_EQ(find_text("b", "abcb"), 1);

@@ -74,6 +74,24 @@ TEST(text_reader, reads_a_long_line_whole_across_buffer_boundaries) {
     EXPECT_EQ(reader.raw_line(), "end\n");
 }
 
+// The lines after one collected over two reads lie in the buffer again, and come out as they
+// stand there, not as the collected one.
+TEST(text_reader, reads_the_lines_after_a_collected_one_from_the_buffer) {
+    std::string long_line(70000, 'x');
+    trickle_source source(long_line + "\na\r\nb\n\nc", std::size_t{1} << 16);
+    text_reader reader(source);
+    ASSERT_TRUE(reader.read_raw_line());
+    EXPECT_EQ(reader.raw_text(), long_line);
+    for (std::string_view expected : {"a", "b", "", "c"}) {
+        ASSERT_TRUE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_text(), expected);
+    }
+    EXPECT_EQ(reader.bytes_read(), 70002u + 3u + 3u + 2u + 2u);
+    EXPECT_EQ(reader.bytes_taken(), 70001u + 3u + 2u + 1u + 1u);
+    EXPECT_FALSE(reader.read_raw_line());
+    EXPECT_EQ(reader.raw_line(), " ");
+}
+
 // Read whole in the buffer or collected over several reads, a line comes out the same.
 TEST(text_reader, turns_only_a_cr_lf_pair_into_a_line_feed) {
     for (std::size_t step :
