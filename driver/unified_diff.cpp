@@ -16,8 +16,7 @@ using edit = diff_edit;
 // forward search, and returns {n, m}. When it has more than `most_differences` differences,
 // appends instead one of the scripts of that many that reach furthest into both, and returns
 // how far into each it reaches: a stretch of many changes is taken a step at a time.
-template <typename line_list>
-std::pair<std::size_t, std::size_t> edit_script(const line_list& a, const line_list& b,
+std::pair<std::size_t, std::size_t> edit_script(const line_window& a, const line_window& b,
                                                 std::size_t a0, std::size_t b0, std::size_t a_count,
                                                 std::size_t b_count, long most_differences,
                                                 diff_search& space, std::vector<edit>& script) {
@@ -121,9 +120,8 @@ constexpr long window_differences = 64;
 // window shrinks as it grows, and nothing past the end of a text that goes on, where the lines
 // still to come may match. A stretch with more differences than `most_differences` is taken
 // as far as one search of that many reaches.
-template <typename line_list>
-std::pair<std::size_t, std::size_t> diff_lines(const line_list& a, const line_list& b, bool a_whole,
-                                               bool b_whole, long most_differences,
+std::pair<std::size_t, std::size_t> diff_lines(const line_window& a, const line_window& b,
+                                               bool a_whole, bool b_whole, long most_differences,
                                                std::size_t a_settled, std::size_t b_settled,
                                                diff_search& space, hunk_writer& hunks) {
     const bool at_end = a_whole && b_whole;

@@ -65,16 +65,6 @@ std::optional<std::int16_t> indent_step_counter::step() const {
     return static_cast<std::int16_t>(best);
 }
 
-std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text) {
-    indent_step_counter counter(rules);
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        counter.add_line(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    }
-    return counter.step();
-}
-
 std::optional<std::int16_t> detect_indent_step(const format_rules& rules, text_reader& reader) {
     indent_step_counter counter(rules);
     while (reader.read_raw_line()) {

@@ -39,8 +39,6 @@ class indent_step_counter {
     int previous_ = -1;
 };
 
-// The step of `text`, whose lines end in LF.
-std::optional<std::int16_t> detect_indent_step(const format_rules& rules, std::string_view text);
 // The step of the lines `reader` reads, to its end; see reader.failed() after.
 std::optional<std::int16_t> detect_indent_step(const format_rules& rules, text_reader& reader);
 

@@ -196,7 +196,9 @@ TEST(indent_detection, finds_the_most_common_increase_between_code_lines) {
         {"a\n   b\nc\n    d\n", 3},
     };
     for (const detection_case& c : cases) {
-        EXPECT_EQ(detect_indent_step(rules, c.text), c.step) << c.text;
+        string_source source(c.text);
+        text_reader reader(source);
+        EXPECT_EQ(detect_indent_step(rules, reader), c.step) << c.text;
     }
 }
 
