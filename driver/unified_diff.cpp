@@ -475,7 +475,8 @@ void line_window::add(std::string_view bytes) {
 void line_window::end_line() {
     std::size_t start = complete_end();
     ends_.push_back(text_.size());
-    hashes_.push_back(std::hash<std::string_view>{}(std::string_view(text_).substr(start)));
+    hashes_.push_back(static_cast<std::uint32_t>(
+        std::hash<std::string_view>{}(std::string_view(text_).substr(start))));
 }
 
 void line_window::take(std::size_t count) {
@@ -484,9 +485,10 @@ void line_window::take(std::size_t count) {
     }
     front_ = ends_[first_ + count - 1];
     first_ += count;
-    // What was taken is dropped once it is the larger part, so that moving the rest down
-    // costs no more, all told, than keeping it did.
-    if (front_ > text_.size() / 2) {
+    // What was taken is dropped once it is the larger part or a few kilobytes, so that the
+    // text holds little more than the window, and moving the rest down costs no more, all
+    // told, than a few times keeping it did.
+    if (front_ > std::min(text_.size() / 2, most_taken)) {
         text_.erase(0, front_);
         ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(first_));
         hashes_.erase(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(first_));

@@ -77,14 +77,15 @@ class line_window {
     void take(std::size_t count);
 
   private:
+    static constexpr std::size_t most_taken = std::size_t{1} << 13;
     std::size_t complete_end() const { return first_ == ends_.size() ? front_ : ends_.back(); }
     void end_line();
 
     std::string text_;
-    std::vector<std::size_t> ends_;  // where each line ends in text_
-    std::vector<std::size_t> hashes_;
-    std::size_t first_ = 0;  // the first line not taken
-    std::size_t front_ = 0;  // where it begins
+    std::vector<std::size_t> ends_;      // where each line ends in text_
+    std::vector<std::uint32_t> hashes_;  // enough to tell most unequal lines apart
+    std::size_t first_ = 0;              // the first line not taken
+    std::size_t front_ = 0;              // where it begins
 };
 
 // Hunks with three lines of context from an edit script given a line at a time, each written
@@ -104,7 +105,7 @@ class hunk_writer {
     static constexpr std::size_t context = 3;
     // A hunk whose lines grow past this is written as it stands, and the next goes on from
     // there, so that no hunk is held whole however long the change.
-    static constexpr std::size_t most_held = std::size_t{1} << 16;
+    static constexpr std::size_t most_held = std::size_t{1} << 15;
 
     void change(char mark, std::string_view line);
     void split();
@@ -143,9 +144,9 @@ class diff_stream : public output_sink {
                 std::string_view new_label, std::function<std::uint64_t()> taken);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
-    // The new text in pieces well within a window; the old one is best read in pieces of the
-    // same size.
-    static constexpr std::size_t piece = std::size_t{1} << 14;
+    // The new text in pieces of a window at most, so that the two windows, settled once they
+    // hold two, never hold much more; the old one is best read in pieces of the same size.
+    static constexpr std::size_t piece = std::size_t{1} << 13;
     std::size_t piece_size() const override { return piece; }
     // The new text is complete: what is left of the diff is written. False when the old text
     // could not be read or the output not written.
@@ -154,7 +155,9 @@ class diff_stream : public output_sink {
     bool output_failed() const { return out_failed_; }
 
   private:
-    static constexpr std::size_t window = std::size_t{1} << 14;
+    // Each text held at a time: with eight files diffed side by side, 16 kB took 0.6 MB more
+    // for the same changes within a hundredth of a per cent.
+    static constexpr std::size_t window = std::size_t{1} << 13;
     static constexpr std::size_t out_block = std::size_t{1} << 14;
 
     void put(std::string_view text);

@@ -44,7 +44,9 @@ class line_writer {
         : sink_(sink),
           capacity_(sink.piece_size()),
           room_(2 * capacity_ + 2),
-          buffer_(std::make_unique<char[]>(room_)),
+          // Not cleared: only what lines were put in is read, and the room past the capacity
+          // is seldom reached, so seldom resident.
+          buffer_(std::make_unique_for_overwrite<char[]>(room_)),
           // Below capacity before a line, the runs of a short one end inside the room.
           runs_fit_(capacity_ >= 2 * short_line + 2) {}
 

@@ -38,9 +38,11 @@ std::ptrdiff_t shared_source::take_kept(char* buffer, std::size_t size) {
 }
 
 void shared_source::keep(const char* bytes, std::size_t size) {
-    // What was taken is dropped once it is the larger part, so that moving the rest down
-    // costs no more, all told, than keeping it did.
-    if (kept_begin_ > kept_.size() / 2) {
+    // What was taken is dropped once it is the larger part or a few kilobytes, so that little
+    // more than the distance is held, and moving the rest down costs no more, all told, than
+    // a few times keeping it did.
+    constexpr std::size_t most_taken = std::size_t{1} << 13;
+    if (kept_begin_ > std::min(kept_.size() / 2, most_taken)) {
         kept_.erase(0, kept_begin_);
         kept_begin_ = 0;
     }

@@ -20,7 +20,7 @@ bool text_reader::fill() {
     if (at_end_) {
         return false;
     }
-    std::ptrdiff_t count = source_.read(buffer_.data(), read_size);
+    std::ptrdiff_t count = source_.read(buffer_.get(), read_size);
     line_ends_.forget();
     if (count <= 0) {
         at_end_ = true;
@@ -29,6 +29,8 @@ bool text_reader::fill() {
     }
     begin_ = 0;
     end_ = static_cast<std::size_t>(count);
+    // What is read past the end is set, so that no lookup reads a byte never written.
+    std::memset(buffer_.get() + end_, 0, newline_finder::overread);
     return true;
 }
 
@@ -43,8 +45,8 @@ bool text_reader::read_spanning_line() {
         if (begin_ == end_ && !fill()) {
             break;
         }
-        char* start = buffer_.data() + begin_;
-        std::size_t found = line_ends_.find(buffer_.data(), begin_, end_);
+        char* start = buffer_.get() + begin_;
+        std::size_t found = line_ends_.find(buffer_.get(), begin_, end_);
         if (found == end_) {
             raw_line_.append(start, end_ - begin_);
             begin_ = end_;

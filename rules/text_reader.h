@@ -43,9 +43,9 @@ class text_reader {
     // copied out of it.
     bool read_raw_line() {
         if (raw_line_.empty() && begin_ < end_) {
-            std::size_t found = line_ends_.find(buffer_.data(), begin_, end_);
+            std::size_t found = line_ends_.find(buffer_.get(), begin_, end_);
             if (found != end_) {
-                take_line_in_buffer(buffer_.data() + begin_, found - begin_ + 1);
+                take_line_in_buffer(buffer_.get() + begin_, found - begin_ + 1);
                 begin_ = found + 1;
                 return true;
             }
@@ -97,7 +97,10 @@ class text_reader {
 
     byte_source& source_;
     static constexpr std::size_t read_size = 1 << 16;
-    std::vector<char> buffer_ = std::vector<char>(read_size + newline_finder::overread);
+    // Not cleared when made: a source that gives less than `read_size` at a time (a shared
+    // reading, a pipe) leaves the rest of it untouched, and so never resident.
+    std::unique_ptr<char[]> buffer_ =
+        std::make_unique_for_overwrite<char[]>(read_size + newline_finder::overread);
     newline_finder line_ends_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
