@@ -49,7 +49,25 @@ for jobs in 8 15; do
             "$work"/files/part-*
     fi
 done
-peak_row "-j 8 --diff, the 64 files" "$empty" "${format[@]}" -j 8 --diff "$work"/files/part-*
+for jobs in 8 15; do
+    peak_row "-j $jobs --diff, the 64 files" "$empty" "${format[@]}" -j "$jobs" --diff \
+        "$work"/files/part-*
+done
+# Files already formatted: --check compares each to its end, holding the distance between
+# its reading and its formatted text all the way.
+mkdir "$work/formatted"
+for file in "$work"/files/part-*; do
+    "${format[@]}" "$file" > "$work/formatted/${file##*/}"
+done
+for jobs in 8 15; do
+    peak_row "-j $jobs --check, the 64 formatted" "$empty" "${format[@]}" -j "$jobs" --check \
+        "$work"/formatted/part-*
+    if [ -n "$peer" ]; then
+        peak_row "  the same, $peer" "$empty" "$peer/pralofmt" "${format[@]:1}" -j "$jobs" \
+            --check "$work"/formatted/part-*
+    fi
+done
+rm -rf "$work/formatted"
 rm -rf "$work/files"
 # Small files whose every line changes: a diff compared whole searches furthest.
 mkdir "$work/small"

@@ -163,6 +163,12 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
 // held whole; once they differ, nothing more of the source is kept for the comparison.
 class checking_sink : public output_sink {
   public:
+    // What the source is read and the text compared in: what is kept for the comparison is
+    // the distance between them, some of each piece, which with many files checked side by
+    // side adds up.
+    static constexpr std::size_t piece = std::size_t{1} << 14;
+    std::size_t piece_size() const override { return piece; }
+
     explicit checking_sink(shared_source& source)
         : source_(source), compared_(nowhere_, &source.second()) {}
     bool write(std::string_view bytes) override {
@@ -188,7 +194,7 @@ class checking_sink : public output_sink {
 
 // --check: whether formatting changes the file, in one reading of it.
 fmt_file_result check_file(const fmt_job& job, const std::string& file, opened_input& input) {
-    shared_source shared(*input.source);
+    shared_source shared(*input.source, checking_sink::piece);
     text_reader reader(shared.first());
     checking_sink checked(shared);
     if (auto failure =

@@ -29,7 +29,7 @@ constexpr const char* version_text = "pralofmt (PRALO) " PRALO_VERSION "\n";
 
 // What the files not yet due may keep of their output in memory, all together; the rest
 // waits in scratch files.
-constexpr std::size_t side_by_side_budget = std::size_t{1} << 19;
+constexpr std::size_t side_by_side_budget = std::size_t{1} << 18;
 
 bool write_stdout(const std::string& text) {
     descriptor_sink out(STDOUT_FILENO);

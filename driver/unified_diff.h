@@ -105,7 +105,7 @@ class hunk_writer {
     static constexpr std::size_t context = 3;
     // A hunk whose lines grow past this is written as it stands, and the next goes on from
     // there, so that no hunk is held whole however long the change.
-    static constexpr std::size_t most_held = std::size_t{1} << 15;
+    static constexpr std::size_t most_held = std::size_t{1} << 14;
 
     void change(char mark, std::string_view line);
     void split();
@@ -158,7 +158,7 @@ class diff_stream : public output_sink {
     // Each text held at a time: with eight files diffed side by side, 16 kB took 0.6 MB more
     // for the same changes within a hundredth of a per cent.
     static constexpr std::size_t window = std::size_t{1} << 13;
-    static constexpr std::size_t out_block = std::size_t{1} << 14;
+    static constexpr std::size_t out_block = std::size_t{1} << 13;
 
     void put(std::string_view text);
     void flush_out();

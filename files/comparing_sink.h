@@ -27,7 +27,9 @@ class comparing_sink : public output_sink {
     output_sink& out_;
     byte_source* old_;
     bool same_;
-    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    // The old text is read a piece at a time: more would only be held longer, in each of the
+    // files written side by side.
+    std::vector<char> buffer_ = std::vector<char>(1 << 14);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };
