@@ -1,9 +1,9 @@
 // Lines under a template whose lines are final once built (see lines_direct_), after a line
 // that is written already: formatted and written in one go, without the steps that let the
 // line after it still change it. A line of code, an empty line and a copied line take the
-// steps of region_line_pass, build_line and emit_held_line that they take there, and give
-// the same output; every other line takes those, and is written at its emission
-// (write_final_line).
+// steps of region_line_pass, build_line and emit_held_line that they take there, or the
+// part of them that tells in the output, and give the same output; every other line takes
+// those, and is written at its emission (write_final_line).
 #include <utility>
 
 #include "engine/formatter.h"
@@ -14,40 +14,51 @@ bool formatter::direct_pass() {
     if (!lines_direct_ || write_held_line_) {
         return false;
     }
-    if (work_direct_ && work_.start == line_start::code) {
-        work_end_kept_ = work_.reading.ends_in_literal;
-        region_switch_pass();
-        keyword_pass();
-        scan_.start(promotion::after_processed_token);
-        std::size_t indentation = start_indentation();
-        if (follows_statements_) {
-            follow_statement(indentation);
+    // One write of the line's view and one finish, so that both stay inline.
+    std::size_t indentation = 0;
+    if (work_direct_) {
+        if (work_.start == line_start::code) {
+            work_end_kept_ = work_.reading.ends_in_literal;
+            region_switch_pass();
+            keyword_pass();
+            scan_.start(promotion::after_processed_token);
+            indentation = start_indentation();
+            if (follows_statements_) {
+                follow_statement(indentation);
+            }
+            starts_block_ = false;
+        } else if (work_.start == line_start::verbatim || work_.start == line_start::heredoc) {
+            // Copied as written.
+            work_end_kept_ = true;
+            region_switch_pass();
+        } else {
+            return false;
         }
-        starts_block_ = false;
         // Its blanks at the end are trimmed already, unless they belong to a literal.
         write_work_view(indentation);
-        finish_direct_line(indentation);
-        return true;
-    }
-    // Copied as written.
-    if (work_direct_ &&
-        (work_.start == line_start::verbatim || work_.start == line_start::heredoc)) {
-        work_end_kept_ = true;
-        region_switch_pass();
-        write_work_view(0);
-        finish_direct_line(0);
-        return true;
-    }
-    // An empty line of code, which the build makes one blank and gives no indentation.
-    if (!work_direct_ && work_.start == line_start::code && work_line().empty()) {
+    } else if (work_.start == line_start::code && work_line().empty()) {
+        // An empty line of code, which the build makes one blank and gives no indentation.
         work_end_kept_ = false;
         region_switch_pass();
-        build_line();
-        write_built_line(0, work_line(), false);
-        finish_direct_line(0);
-        return true;
+        write_blank_line();
+    } else {
+        return false;
     }
-    return false;
+    finish_direct_line(indentation);
+    return true;
+}
+
+// What build_line and write_built_line make of an empty line of code: one blank, which the
+// trimming of ends takes away again. The blank is written without being put into the work
+// line, which nothing reads again before the next line is put there.
+void formatter::write_blank_line() {
+    scan_.start(promotion::after_processed_token);
+    starts_block_ = false;
+    work_mask().clear();
+    work_.reading.plain = true;
+    work_.reading.code_end = 0;
+    // A line written at once is never grouped: alignment keeps no line direct.
+    out_.write_line(trim_ends_ ? std::string_view() : std::string_view(" "));
 }
 
 // The emission's steps for the line, which becomes the held one, written already.

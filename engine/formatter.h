@@ -153,6 +153,7 @@ class formatter {
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
     void finish_direct_line(std::size_t indentation);
+    void write_blank_line();
     // The line where it was read; a short one as a fixed run of bytes, which its reader lets
     // be read past its end. Inline, as every line of code written at once takes it.
     void write_work_view(std::size_t indentation) {

@@ -21,7 +21,7 @@ void line_writer::write_piece(std::string_view text) {
     if (failed_) {
         return;
     }
-    if (used_ + text.size() > room_ && !flush()) {
+    if (used() + text.size() > room_ && !flush()) {
         return;
     }
     if (text.size() > room_) {
@@ -30,8 +30,8 @@ void line_writer::write_piece(std::string_view text) {
         }
         return;
     }
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
-    used_ += text.size();
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
 }
 
 void line_writer::write_long_line(std::size_t blanks, std::string_view line) {
@@ -48,10 +48,10 @@ void line_writer::write_long_line(std::size_t blanks, std::string_view line) {
 }
 
 bool line_writer::flush() {
-    if (!failed_ && used_ != 0 && !sink_.write({buffer_.get(), used_})) {
+    if (!failed_ && used() != 0 && !sink_.write({buffer_.get(), used()})) {
         failed_ = true;
     }
-    used_ = 0;
+    end_ = buffer_.get();
     return !failed_;
 }
 

@@ -47,6 +47,8 @@ class line_writer {
           // Not cleared: only what lines were put in is read, and the room past the capacity
           // is seldom reached, so seldom resident.
           buffer_(std::make_unique_for_overwrite<char[]>(room_)),
+          end_(buffer_.get()),
+          full_(buffer_.get() + capacity_),
           // Below capacity before a line, the runs of a short one end inside the room.
           runs_fit_(capacity_ >= 2 * short_line + 2) {}
 
@@ -63,7 +65,7 @@ class line_writer {
             return;
         }
         // Below capacity before and each piece below capacity: the room always suffices.
-        char* at = buffer_.get() + used_;
+        char* at = end_;
         if (blanks != 0) {
             std::memset(at, ' ', blanks);
             at += blanks;
@@ -81,8 +83,10 @@ class line_writer {
     static constexpr std::size_t short_line = 64;
     void write_readable_line(std::size_t blanks, std::string_view line) {
 #if defined(__SSE2__)
-        if (!failed_ && blanks <= short_line && line.size() <= short_line && runs_fit_) {
-            char* at = buffer_.get() + used_;
+        // Both below short_line, in one test. After a failed write the buffer is never handed
+        // on, so the runs need not ask.
+        if ((blanks | line.size()) < short_line && runs_fit_) {
+            char* at = end_;
             const __m128i spaces = _mm_set1_epi8(' ');
             for (std::size_t i = 0; i < short_line; i += 16) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), spaces);
@@ -113,15 +117,18 @@ class line_writer {
             *at++ = '\r';
         }
         *at++ = '\n';
-        used_ = static_cast<std::size_t>(at - buffer_.get());
+        end_ = at;
         flush_when_full();
+    }
+    std::size_t used() const {
+        return static_cast<std::size_t>(end_ - buffer_.get());
     }
     // Straight to the sink, so that a long line is not copied into the buffer.
     void write_long_line(std::size_t blanks, std::string_view line);
     // Text without a line end; it may be of any length.
     void write_piece(std::string_view text);
     void flush_when_full() {
-        if (used_ >= capacity_) {
+        if (end_ >= full_) {
             flush();
         }
     }
@@ -132,7 +139,9 @@ class line_writer {
     // its line end.
     const std::size_t room_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    // Where the next byte goes, and where the buffer counts as full.
+    char* end_;
+    char* const full_;
     const bool runs_fit_;
     bool crlf_ = false;
     bool failed_ = false;

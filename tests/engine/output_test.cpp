@@ -35,7 +35,48 @@ TEST(line_writer, drops_everything_after_a_failed_write) {
     EXPECT_TRUE(out.failed());
     out.write_line("b");
     EXPECT_FALSE(out.flush());
+    // Short lines written as runs, more than the buffer holds: none of them is handed on.
+    const std::string padded(2 * line_writer::short_line, 'r');
+    for (int i = 0; i < 5000; ++i) {
+        out.write_readable_line(2, std::string_view(padded).substr(0, 30));
+    }
+    EXPECT_FALSE(out.flush());
     EXPECT_EQ(sink.calls, 1);
+}
+
+// Short lines written as runs, whose bytes past the line may be read: every length and
+// indentation on both sides of the runs' size, with a buffer that holds many of them and one
+// too small for the runs, give the bytes written, in order.
+TEST(line_writer, writes_readable_lines_as_the_same_bytes) {
+    class small_sink : public string_sink {
+      public:
+        explicit small_sink(std::size_t piece) : piece_(piece) {}
+        std::size_t piece_size() const override { return piece_; }
+
+      private:
+        std::size_t piece_;
+    };
+    constexpr std::size_t runs = line_writer::short_line;
+    std::string padded;
+    for (std::size_t i = 0; i < 3 * runs; ++i) {
+        padded += static_cast<char>('a' + i % 26);
+    }
+    for (std::size_t piece : {std::size_t{1} << 16, std::size_t{100}}) {
+        small_sink sink(piece);
+        line_writer out(sink);
+        std::string expected;
+        for (int round = 0; round < 20; ++round) {
+            for (std::size_t size : {0u, 1u, 15u, 63u, 64u, 65u, 100u}) {
+                for (std::size_t blanks : {0u, 1u, 40u, 63u, 64u, 65u}) {
+                    std::string_view line = std::string_view(padded).substr(size % 7, size);
+                    out.write_readable_line(blanks, line);
+                    expected += std::string(blanks, ' ') + std::string(line) + "\n";
+                }
+            }
+        }
+        EXPECT_TRUE(out.flush());
+        EXPECT_EQ(sink.text, expected) << "piece size " << piece;
+    }
 }
 
 // A line longer than the buffer goes to the sink on its own, after what was buffered before it.
