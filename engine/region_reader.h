@@ -111,7 +111,8 @@ class region_reader {
   private:
     struct cursor;
     // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
-    // that may open a region, or not_searched.
+    // that may open a region, looked for only in a line known to begin in code, to be no
+    // verbatim line and no heredoc body; or not_searched.
     void read_from(line_reading& reading, std::string_view line, std::size_t stop,
                    region_state& state, std::string& mask, bool source_line,
                    region_trace* trace) const;
