@@ -28,7 +28,7 @@ class basic_byte_finder {
         }
 #endif
         ++count_;
-        compares_ = count_ <= 2 ? 2 : count_ <= 4 ? 4 : places;
+        compares_ = count_ > places ? 0 : count_ <= 2 ? 2 : count_ <= 4 ? 4 : places;
     }
     bool empty() const {
         return count_ == 0;
@@ -46,17 +46,17 @@ class basic_byte_finder {
     std::size_t find(std::string_view text, std::size_t from) const {
 #if defined(__SSE2__)
         auto wanted = [this](char c) { return set_.contains(c); };
-        if (count_ != 0 && count_ <= places) {
-            if constexpr (places > 2) {
-                if (compares_ == 2) {
-                    return find_in_blocks(text, from, first_blocks<2>(), wanted);
-                }
+        if constexpr (places > 2) {
+            if (compares_ == 2) {
+                return find_in_blocks(text, from, first_blocks<2>(), wanted);
             }
-            if constexpr (places > 4) {
-                if (compares_ == 4) {
-                    return find_in_blocks(text, from, first_blocks<4>(), wanted);
-                }
+        }
+        if constexpr (places > 4) {
+            if (compares_ == 4) {
+                return find_in_blocks(text, from, first_blocks<4>(), wanted);
             }
+        }
+        if (compares_ == places) {
             return find_in_blocks(text, from, blocks_, wanted);
         }
 #endif
@@ -93,6 +93,8 @@ class basic_byte_finder {
     byte_blocks<places> blocks_{};
 #endif
     std::size_t count_ = 0;  // distinct bytes in the set
+    // The places compared at once: two, four or `places`; none for an empty set or one of
+    // more bytes than `places`, which is searched a byte at a time.
     std::size_t compares_ = 0;
 };
 

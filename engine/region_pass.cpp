@@ -58,7 +58,16 @@ void formatter::start_region_line(std::string_view raw_text) {
                                     : first_nonblank(raw_text);
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = text_part(raw_text, start);
-    regions_.read(work_.reading, text, region_state_, work_mask());
+    if (!whole && state.open < 0) {
+        std::size_t stop = regions_.first_stop(text);
+        if (stop == text.size()) {
+            start_code_line(text);
+            return;
+        }
+        regions_.read_code_line(work_.reading, text, stop, region_state_, work_mask());
+    } else {
+        regions_.read(work_.reading, text, region_state_, work_mask());
+    }
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     // Only the lines of a comment that spans lines need to know where they began.
@@ -98,6 +107,27 @@ void formatter::start_region_line(std::string_view raw_text) {
                    !work_.reading.opens_comment &&
                    (rules_.comment_column == -1 || work_.reading.plain ||
                     moved_comment_at(work_mask(), text) == std::string::npos);
+    if (work_direct_) {
+        work_view_ = text_part(text, 0, end);
+        return;
+    }
+    assign_with_room(work_line(), text_part(text, 0, end));
+}
+
+// The most common line: formatted, begun in code and all code. What start_region_line does
+// with it, without asking the reading what it found.
+void formatter::start_code_line(std::string_view text) {
+    work_mask().clear();
+    work_.reading = line_reading{};
+    work_.open_after = region_state_.open;
+    work_.start = line_start::code;
+    work_.origin = 0;
+    std::size_t end = text.size();
+    while (end > 0 && is_white_space(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+    }
+    work_.reading.code_end = end;
+    work_direct_ = lines_direct_ && end != 0;
     if (work_direct_) {
         work_view_ = text_part(text, 0, end);
         return;

@@ -197,15 +197,18 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
         trace->last_mark = region_trace::npos;
         trace->last_switch = region_trace::npos;
     }
-    if (source_line && !state.heredocs.empty()) {
-        read_heredoc_body(line, state, mask);
-        reading.start = line_start::heredoc;
-        reading.ends_in_code = false;
-        reading.plain = false;
-        return;
-    }
-    bool verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
+    // Whoever found the stop knew the line to begin in code, to be no verbatim line and to be
+    // no heredoc body.
+    bool verbatim = false;
     if (stop == not_searched) {
+        if (source_line && !state.heredocs.empty()) {
+            read_heredoc_body(line, state, mask);
+            reading.start = line_start::heredoc;
+            reading.ends_in_code = false;
+            reading.plain = false;
+            return;
+        }
+        verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
         stop = !verbatim && state.open < 0 ? skip_code(line, 0, trace) : 0;
     }
     read_rest(reading, line, stop, state, mask, verbatim, trace);

@@ -66,6 +66,9 @@ class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
 
+    // What read_from is given where no one looked for the line's first open byte.
+    static constexpr std::size_t not_searched = static_cast<std::size_t>(-1);
+
     // Reads `line` from `state` on, which it leaves as the next line starts, into `reading`
     // (filled in place: a returned copy would be loaded whole right after its fields were
     // stored one by one, which the processor cannot forward). `mask` gets
@@ -91,12 +94,25 @@ class region_reader {
         read_from(reading, line, stop, state, mask, source_line, trace);
     }
 
+    // For a source line that begins in code, is no verbatim line's continuation and has no
+    // heredoc body to come: the first byte that may open a region, the line's size when it is
+    // all code; or not_searched where it may be a verbatim line.
+    std::size_t first_stop(std::string_view line) const {
+        return may_start_verbatim(line) ? not_searched : line.empty() ? 0 : skip_to_open(line, 0);
+    }
+    // read() of such a line, given its first_stop(), that is not all code.
+    void read_code_line(line_reading& reading, std::string_view line, std::size_t stop,
+                        region_state& state, std::string& mask) const {
+        mask.clear();
+        reading = line_reading{};
+        read_from(reading, line, stop, state, mask, true, nullptr);
+    }
+
   private:
     struct cursor;
-    // What read_from is given where read() did not look for the line's first open byte.
-    static constexpr std::size_t not_searched = static_cast<std::size_t>(-1);
     // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
-    // that may open a region, or not_searched.
+    // that may open a region, looked for only in a line known to begin in code, to be no
+    // verbatim line and no heredoc body; or not_searched.
     void read_from(line_reading& reading, std::string_view line, std::size_t stop,
                    region_state& state, std::string& mask, bool source_line,
                    region_trace* trace) const;
