@@ -333,16 +333,18 @@ class byte_classes {
     }
     static constexpr std::size_t delimiter_places = 8;
     byte_blocks<delimiter_places> delimiters_{};
-    static constexpr std::size_t longer_places = 2;
-    byte_blocks<longer_places> longers_{};  // the bytes that may begin a longer delimiter
 #endif
     std::size_t delimiter_count_ = 0;
-    std::size_t longer_count_ = 0;
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};
     bool cut_locally_ = true;
     bool words_end_at_delimiters_ = true;  // each byte that begins a delimiter is one alone
+#if defined(__SSE2__)
+    static constexpr std::size_t longer_places = 2;
+    byte_blocks<longer_places> longers_{};  // the bytes that may begin a longer delimiter
+#endif
+    std::size_t longer_count_ = 0;
 };
 
 }  // namespace pralo
