@@ -17,8 +17,13 @@ class byte_classes {
   public:
     explicit byte_classes(const delimiter_table& table) : table_(table) {
         std::array<bool, 256> seen{};
+        std::array<bool, 256> alone{};  // bytes that are a delimiter by themselves
         for (const std::string& entry : table.entries()) {
             auto first = static_cast<unsigned char>(entry[0]);
+            alone[first] = alone[first] || entry.size() == 1;
+            if (entry.size() > 1) {
+                classes_[static_cast<unsigned char>(entry[1])] |= second_of_longer;
+            }
             if (!seen[first]) {
                 seen[first] = true;
                 // The first entry of a byte decides: one character long, it always matches.
@@ -34,6 +39,11 @@ class byte_classes {
             }
         }
         note_delimiter_blocks();
+        for (int c = 0; c < 256; ++c) {
+            if ((classes_[c] & longer_delimiter) != 0 && !alone[c]) {
+                words_end_at_delimiters_ = false;
+            }
+        }
     }
 
     // Moves `start` past the white space there and gives the end of the token that begins
@@ -86,6 +96,42 @@ class byte_classes {
         return bits_word_end(line, at, ends);
     }
 
+#if defined(__SSE2__)
+    // Where the words of a line of up to most_bits bytes begin and where its tokens end, one
+    // bit for each byte; `white` marks its white space.
+    struct line_words {
+        std::uint64_t starts;
+        std::uint64_t ends;
+        std::uint64_t white;
+    };
+    // Whether read_words() can tell the words of a short line: each byte that begins a
+    // delimiter is one by itself, so that a word always ends at it.
+    bool words_by_masks() const {
+        return words_end_at_delimiters_ && delimiter_count_ <= delimiter_places &&
+               longer_count_ <= longer_places;
+    }
+    // With words_by_masks(): false, and nothing read, when the line is longer than most_bits.
+    bool read_words(std::string_view line, line_words& words) const {
+        const std::size_t size = line.size();
+        if (size > most_bits) {
+            return false;
+        }
+        line_masks masks = masks_of(line);
+        std::uint64_t ends = masks.white | masks.delimiters;
+        if (masks.longer != 0) {
+            ends |= inside_delimiters(line, masks.longer);
+        }
+        std::uint64_t size_bits =
+            size == most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+        words = {~ends & ((ends << 1) | 1) & size_bits, ends, masks.white};
+        return true;
+    }
+#endif
+    // Whether `c` begins a delimiter.
+    bool begins_delimiter(char c) const {
+        return (class_of(c) & any_delimiter) != 0;
+    }
+
     // Whether no delimiter is longer than one byte: then whether a token begins at a byte is
     // told by that byte and the one before, with no walk from the line's start.
     bool cut_locally() const {
@@ -127,6 +173,78 @@ class byte_classes {
     }
 
   private:
+#if defined(__SSE2__)
+    // A line's white space, the bytes that begin a delimiter and, of those, the ones that
+    // may begin a longer one, as bits; the bits past the line's end are clear.
+    struct line_masks {
+        std::uint64_t white = 0;
+        std::uint64_t delimiters = 0;
+        std::uint64_t longer = 0;
+    };
+    // The three masks at once, from one load of each sixteen bytes of a line of up to
+    // most_bits bytes. The end is looked at as its last sixteen or two times eight bytes, as
+    // in bits_from(), and fewer than eight bytes go one by one.
+    line_masks masks_of(std::string_view line) const {
+        const char* bytes = line.data();
+        const std::size_t size = line.size();
+        line_masks masks;
+        auto add = [&masks, this](__m128i block, auto place) {
+            masks.white |= place(white_block(block));
+            masks.delimiters |= place(delimiters_.hits(block));
+            if (longer_count_ != 0) {
+                masks.longer |= place(longers_.hits(block));
+            }
+        };
+        if (size >= 16) {
+            std::size_t at = 0;
+            for (; at + 16 <= size; at += 16) {
+                add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)),
+                    [at](unsigned bits) { return std::uint64_t{bits} << at; });
+            }
+            if (at < size) {
+                std::size_t last = size - 16;
+                add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last)),
+                    [at, last](unsigned bits) { return std::uint64_t{bits >> (at - last)} << at; });
+            }
+        } else if (size >= 8) {
+            __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+            __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + size - 8));
+            add(_mm_unpacklo_epi64(low, high), [size](unsigned bits) {
+                return std::uint64_t{(bits & 0xffu) | ((bits >> 8) << (size - 8))};
+            });
+        } else {
+            for (std::size_t i = 0; i < size; ++i) {
+                std::uint8_t kind = class_of(bytes[i]);
+                bool white = (kind & white_space) != 0;
+                masks.white |= std::uint64_t{white} << i;
+                masks.delimiters |= std::uint64_t{!white && (kind & any_delimiter) != 0} << i;
+                masks.longer |= std::uint64_t{!white && (kind & longer_delimiter) != 0} << i;
+            }
+        }
+        return masks;
+    }
+    // The bytes of `line` after the first of each delimiter longer than a byte that begins
+    // at one of `firsts`, where one may: a word begins after them, not among them. A first
+    // byte inside such a delimiter begins none.
+    std::uint64_t inside_delimiters(std::string_view line, std::uint64_t firsts) const {
+        std::uint64_t inside = 0;
+        while (firsts != 0) {
+            auto at = static_cast<std::size_t>(__builtin_ctzll(firsts));
+            firsts &= firsts - 1;
+            // Most such bytes stand alone: no longer delimiter goes on with the next byte.
+            if (at + 1 >= line.size() || (class_of(line[at + 1]) & second_of_longer) == 0) {
+                continue;
+            }
+            auto end = at + static_cast<std::size_t>(table_.length_at(line.substr(at)));
+            std::uint64_t before_end =
+                end == most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+            std::uint64_t after_at = ~std::uint64_t{0} << at << 1;
+            inside |= before_end & after_at;
+            firsts &= ~before_end;
+        }
+        return inside;
+    }
+#endif
     // The first byte past `at` that may end a word of `line`, which read_bits() read into
     // `ends`, or the line's end.
     static std::size_t next_end(std::string_view line, std::size_t at, std::uint64_t ends) {
@@ -149,6 +267,7 @@ class byte_classes {
         single_delimiter = 2,
         longer_delimiter = 4,
         any_delimiter = single_delimiter | longer_delimiter,
+        second_of_longer = 8,  // the second byte of a delimiter longer than one
     };
     std::uint8_t class_of(char c) const {
         return classes_[static_cast<unsigned char>(c)];
@@ -192,6 +311,17 @@ class byte_classes {
             }
 #endif
             ++delimiter_count_;
+            if ((classes_[c] & longer_delimiter) != 0) {
+#if defined(__SSE2__)
+                if (longer_count_ < longer_places) {
+                    for (std::size_t i = longer_count_;
+                         i < (longer_count_ == 0 ? longer_places : longer_count_ + 1); ++i) {
+                        longers_.wanted[i] = _mm_set1_epi8(static_cast<char>(c));
+                    }
+                }
+#endif
+                ++longer_count_;
+            }
         }
     }
 #if defined(__SSE2__)
@@ -209,6 +339,12 @@ class byte_classes {
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};
     bool cut_locally_ = true;
+    bool words_end_at_delimiters_ = true;  // each byte that begins a delimiter is one alone
+#if defined(__SSE2__)
+    static constexpr std::size_t longer_places = 2;
+    byte_blocks<longer_places> longers_{};  // the bytes that may begin a longer delimiter
+#endif
+    std::size_t longer_count_ = 0;
 };
 
 }  // namespace pralo

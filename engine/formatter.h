@@ -209,6 +209,13 @@ class formatter {
     template <typename token_cut>
     keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,
                                token_cut cut);
+    keyword_step walk_text(std::string_view text, std::size_t at, bool first_token);
+#if defined(__SSE2__)
+    keyword_step walk_windows(std::string_view text, std::size_t at, bool first_token);
+    keyword_step walk_words(std::string_view text, std::size_t from, std::size_t cut,
+                            const byte_classes::line_words& words, std::size_t& at,
+                            bool& first_token);
+#endif
     keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
     void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.
@@ -242,10 +249,18 @@ class formatter {
     std::string* held_slot_ = &line_slots_[0];
     std::string* work_slot_ = &line_slots_[1];
     // The masks of the two lines, which change places as the lines do.
-    std::string& held_mask() { return *held_mask_slot_; }
-    const std::string& held_mask() const { return *held_mask_slot_; }
-    std::string& work_mask() { return *work_mask_slot_; }
-    const std::string& work_mask() const { return *work_mask_slot_; }
+    std::string& held_mask() {
+        return *held_mask_slot_;
+    }
+    const std::string& held_mask() const {
+        return *held_mask_slot_;
+    }
+    std::string& work_mask() {
+        return *work_mask_slot_;
+    }
+    const std::string& work_mask() const {
+        return *work_mask_slot_;
+    }
     std::array<std::string, 2> mask_slots_;
     std::string* held_mask_slot_ = &mask_slots_[0];
     std::string* work_mask_slot_ = &mask_slots_[1];
@@ -257,6 +272,8 @@ class formatter {
     keyword_filter keywords_;
     // The keyword pass looks only where a keyword may begin (see located_keyword_pass).
     const bool keywords_located_;
+    // The plain walk looks at words only (see walk_windows).
+    const bool keywords_in_words_;
     first_bytes align_starts_;
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;

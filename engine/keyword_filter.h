@@ -72,6 +72,9 @@ class keyword_filter {
         return find_among(token, first);
     }
 
+    // Whether a keyword begins with `c`.
+    bool begins_keyword(char c) const { return lengths_[static_cast<unsigned char>(c)] != 0; }
+
     // Where a keyword may begin, for a pass that looks only there.
     const keyword_starts& starts() const { return starts_; }
 

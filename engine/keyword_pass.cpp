@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/formatter.h"
 #include "rules/scan.h"
 
@@ -44,23 +46,16 @@ void formatter::keyword_pass() {
 // in locals and hands a token to the scan only when it is a keyword, so the scan needs no
 // start: only act_on_keyword reads it, and the build of the line starts it anew.
 void formatter::plain_keyword_pass() {
-    const byte_classes& classes = scan_.classes();
     std::size_t at = 0;
     bool first_token = true;
     for (;;) {
         std::string_view text = keyword_text();
-        // Most lines are short enough to be cut by their bits.
-        std::uint64_t ends = 0;
-        keyword_step step =
-            classes.read_bits(text, ends)
-                ? walk_keywords(text, at, first_token,
-                                [&classes, ends](std::string_view line, std::size_t& start) {
-                                    return classes.token_end(line, start, ends);
-                                })
-                : walk_keywords(text, at, first_token,
-                                [this](std::string_view line, std::size_t& start) {
-                                    return scan_.cut(line, start);
-                                });
+#if defined(__SSE2__)
+        keyword_step step = keywords_in_words_ ? walk_windows(text, at, first_token)
+                                               : walk_text(text, at, first_token);
+#else
+        keyword_step step = walk_text(text, at, first_token);
+#endif
         if (step != keyword_step::line_joined) {
             return;
         }
@@ -68,6 +63,22 @@ void formatter::plain_keyword_pass() {
         at = scan_.position;
         first_token = false;
     }
+}
+
+// The walk of `text` token by token; most lines are short enough to be cut by their bits.
+formatter::keyword_step formatter::walk_text(std::string_view text, std::size_t at,
+                                             bool first_token) {
+    const byte_classes& classes = scan_.classes();
+    std::uint64_t ends = 0;
+    if (classes.read_bits(text, ends)) {
+        return walk_keywords(text, at, first_token,
+                             [&classes, ends](std::string_view line, std::size_t& start) {
+                                 return classes.token_end(line, start, ends);
+                             });
+    }
+    return walk_keywords(text, at, first_token, [this](std::string_view line, std::size_t& start) {
+        return scan_.cut(line, start);
+    });
 }
 
 // The plain walk over the tokens of `text` from `at` on, cut by `cut`: a walk of its own for
@@ -95,6 +106,80 @@ formatter::keyword_step formatter::walk_keywords(std::string_view text, std::siz
         first_token = false;
     }
 }
+
+#if defined(__SSE2__)
+// The walk of a text whose keywords all begin as words do: only its words are looked at,
+// found by their bits in windows of up to most_bits bytes. A window that does not reach the
+// text's end ends at its last blank, where no token can go on.
+formatter::keyword_step formatter::walk_windows(std::string_view text, std::size_t at,
+                                                bool first_token) {
+    const byte_classes& classes = scan_.classes();
+    for (std::size_t from = 0; from < text.size();) {
+        std::string_view window = text.substr(from, byte_classes::most_bits);
+        byte_classes::line_words words{};
+        classes.read_words(window, words);
+        std::size_t cut = window.size();
+        if (from + cut < text.size()) {
+            std::uint64_t blanks = words.white & ~std::uint64_t{1};
+            if (blanks == 0) [[unlikely]] {
+                return walk_keywords(text, std::max(at, from), first_token,
+                                     [this](std::string_view line, std::size_t& start) {
+                                         return scan_.cut(line, start);
+                                     });
+            }
+            cut = static_cast<std::size_t>(63 - __builtin_clzll(blanks));
+        }
+        keyword_step step = walk_words(text, from, cut, words, at, first_token);
+        if (step != keyword_step::go_on) {
+            return step;
+        }
+        from += cut;
+    }
+    return keyword_step::go_on;
+}
+
+// The words of `text` that begin in the window of `words` at `from` before `cut`, and at or
+// after `at`, which each keyword moves on.
+formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
+                                              std::size_t cut,
+                                              const byte_classes::line_words& words,
+                                              std::size_t& at, bool& first_token) {
+    auto from_on = [](std::size_t bit) {
+        return bit >= byte_classes::most_bits ? 0 : ~std::uint64_t{0} << bit;
+    };
+    std::uint64_t in_window = ~from_on(cut);
+    std::uint64_t starts = words.starts & in_window & from_on(at > from ? at - from : 0);
+    // The first token of the text, which may be a delimiter.
+    std::size_t first = text.size();
+    if (first_token) {
+        std::uint64_t tokens = ~words.white & in_window;
+        if (tokens != 0) {
+            first = from + static_cast<std::size_t>(__builtin_ctzll(tokens));
+            first_token = false;
+        }
+    }
+    while (starts != 0) {
+        auto bit = static_cast<std::size_t>(__builtin_ctzll(starts));
+        starts &= starts - 1;
+        std::uint64_t rest = words.ends >> bit;
+        std::size_t start = from + bit;
+        std::size_t end =
+            rest == 0 ? text.size() : start + static_cast<std::size_t>(__builtin_ctzll(rest));
+        const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
+        if (hit == nullptr) [[likely]] {
+            continue;
+        }
+        scan_.take(text, start, end);
+        keyword_step step = act_on_keyword(*hit, start == first);
+        if (step != keyword_step::go_on) {
+            return step;
+        }
+        at = scan_.position;
+        starts &= from_on(at - from);
+    }
+    return keyword_step::go_on;
+}
+#endif
 
 #if defined(__SSE2__)
 // Only the bytes where a keyword may begin are looked at, sixteen at a time: where no

@@ -7,6 +7,17 @@ namespace pralo {
 
 namespace {
 
+// Whether every keyword begins as a word does, not as a delimiter.
+bool no_keyword_delimiters(const byte_classes& classes, const keyword_filter& keywords) {
+    for (int c = 0; c < 256; ++c) {
+        auto byte = static_cast<char>(c);
+        if (keywords.begins_keyword(byte) && classes.begins_delimiter(byte)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool may_break_lines(const format_rules& rules) {
     constexpr std::uint16_t breaks = action_cr | action_ca | action_cb;
     for (const auto& bucket : rules.keyword_table) {
@@ -33,8 +44,11 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
 #if defined(__SSE2__)
       keywords_located_(scan_.plain() && scan_.classes().cut_locally() &&
                         keywords_.starts().in_blocks()),
+      keywords_in_words_(scan_.classes().words_by_masks() &&
+                         no_keyword_delimiters(scan_.classes(), keywords_)),
 #else
       keywords_located_(false),
+      keywords_in_words_(false),
 #endif
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
