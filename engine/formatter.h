@@ -114,8 +114,9 @@ class formatter {
         const std::string& text = held_.reading.plain ? held_line() : held_mask();
         return text_part(text, 0, held_.reading.code_end);
     }
-    void start_region_line(std::string_view raw_text);
+    inline void start_region_line(std::string_view raw_text);
     void start_code_line(std::string_view text);
+    void finish_region_line(std::string_view raw_text, std::string_view text, std::size_t start);
     void read_carried_line(int origin);
     // A carried piece that runs to the end of the split line is formatted where it stands in
     // carry_ until the keyword pass is done: work_line is filled only then, with the piece.

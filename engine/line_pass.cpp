@@ -1,4 +1,5 @@
 #include "engine/formatter.h"
+#include "engine/region_line.h"
 #include "engine/text_part.h"
 #include "rules/scan.h"
 #include "rules/text_reader.h"

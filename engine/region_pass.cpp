@@ -45,29 +45,9 @@ void convert_case(std::string& line, const std::string& mask, std::uint16_t comm
 
 }  // namespace
 
-void formatter::start_region_line(std::string_view raw_text) {
-    work_view_padded_ = raw_text.size() <= text_reader::padded_most;
-    const region_state& state = region_state_;
-    bool in_literal =
-        state.open >= 0 &&
-        rules_.regions.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
-    // Such a line keeps its leading blanks, so it is read from its first byte.
-    bool whole = in_literal || state.verbatim || !state.heredocs.empty() || !formatted_mode();
-    int first = whole               ? 0
-                : work_view_padded_ ? first_nonblank_readable(raw_text)
-                                    : first_nonblank(raw_text);
-    auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
-    std::string_view text = text_part(raw_text, start);
-    if (!whole && state.open < 0) {
-        std::size_t stop = regions_.first_stop(text);
-        if (stop == text.size()) {
-            start_code_line(text);
-            return;
-        }
-        regions_.read_code_line(work_.reading, text, stop, region_state_, work_mask());
-    } else {
-        regions_.read(work_.reading, text, region_state_, work_mask());
-    }
+// The rest of start_region_line, for a line that the reading found more in than code.
+void formatter::finish_region_line(std::string_view raw_text, std::string_view text,
+                                   std::size_t start) {
     work_.open_after = region_state_.open;
     work_.start = formatted_mode() ? work_.reading.start : line_start::verbatim;
     // Only the lines of a comment that spans lines need to know where they began.
