@@ -217,13 +217,18 @@ fmt_file_result diff_file(const fmt_job& job, const std::string& file, opened_in
     text_reader reader(shared.first());
     string_sink kept;
     output_sink& out = direct ? *direct : static_cast<output_sink&>(kept);
-    diff_stream diff(shared.second(), out, display_name(file), display_name(file) + " (formatted)",
-                     [&reader] { return reader.bytes_taken(); });
+    diff_stream diff(
+        shared.second(), out, display_name(file), display_name(file) + " (formatted)",
+        [&reader] { return reader.bytes_taken(); }, &job.files);
     if (auto failure =
             format_into(job, file, reader, input.size, input.modification_time, false, diff)) {
         return file_error(file, *failure);
     }
     if (!diff.finish()) {
+        if (int error = diff.scratch_error()) {
+            return file_error(
+                file, "cannot hold a long change in a temporary file: " + system_reason(error));
+        }
         return file_error(file, diff.output_failed() ? write_failure(out) : "read error");
     }
     fmt_file_result result;

@@ -1,6 +1,7 @@
 #include "driver/unified_diff.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -223,9 +224,11 @@ std::string unified_diff(std::string_view old_text, std::string_view new_text,
     return out;
 }
 
-hunk_writer::hunk_writer(std::string_view old_label, std::string_view new_label, writer out)
+hunk_writer::hunk_writer(std::string_view old_label, std::string_view new_label, writer out,
+                         file_services* scratch_space)
     : header_("--- " + std::string(old_label) + "\n+++ " + std::string(new_label) + "\n"),
-      out_(std::move(out)) {}
+      out_(std::move(out)),
+      scratch_space_(scratch_space) {}
 
 void hunk_writer::keep(std::string_view line) {
     ++old_at_;
@@ -292,7 +295,7 @@ void hunk_writer::change(char mark, std::string_view line) {
     append_line(mark == '-' ? body_ : inserted_, mark, line);
     (mark == '-' ? old_count_ : new_count_) += 1;
     hunk_changes_ = true;
-    if (body_.size() + inserted_.size() > most_held) {
+    if (body_.size() + inserted_.size() > most_held && !hold_apart()) {
         split();
         old_start_ = old_at_ + (mark == '-' ? 1 : 0);
         new_start_ = new_at_ + (mark == '+' ? 1 : 0);
@@ -328,7 +331,80 @@ void hunk_writer::close(std::size_t trailing) {
     in_hunk_ = false;
 }
 
+// Moves the larger of the hunk's two texts in memory to its scratch file; false when there are
+// no scratch files to be had, and never after a hunk has begun to use them.
+bool hunk_writer::hold_apart() {
+    if (!body_apart_.file && !open_scratch()) {
+        return false;
+    }
+    if (body_.size() >= inserted_.size()) {
+        move_to(body_apart_, body_);
+    } else {
+        move_to(inserted_apart_, inserted_);
+    }
+    return true;
+}
+
+// Both files at once, so that a hunk that holds one apart can hold the other.
+bool hunk_writer::open_scratch() {
+    if (scratch_space_ == nullptr || scratch_tried_) {
+        return false;
+    }
+    scratch_tried_ = true;
+    if (scratch_space_->create_scratch(body_apart_.file) != 0 ||
+        scratch_space_->create_scratch(inserted_apart_.file) != 0) {
+        body_apart_.file.reset();
+        inserted_apart_.file.reset();
+        return false;
+    }
+    return true;
+}
+
+void hunk_writer::move_to(held_apart& into, std::string& text) {
+    write_to(into, text);
+    text.clear();
+}
+
+void hunk_writer::write_to(held_apart& into, std::string_view text) {
+    if (scratch_error_ == 0 && !text.empty() && !into.file->write(text)) {
+        scratch_error_ = into.file->error() != 0 ? into.file->error() : EIO;
+    }
+    into.size += text.size();
+}
+
+// Hands what `from` holds to `to` in blocks and empties it for the next hunk.
+void hunk_writer::copy_out(held_apart& from, const writer& to) {
+    if (from.size == 0) {
+        return;
+    }
+    constexpr std::size_t block = std::size_t{1} << 13;
+    copy_buffer_.resize(block);
+    if (scratch_error_ == 0) {
+        scratch_error_ = from.file->rewind();
+    }
+    for (std::size_t left = from.size; left > 0 && scratch_error_ == 0;) {
+        std::ptrdiff_t count = from.file->read(copy_buffer_.data(), std::min(left, block));
+        if (count <= 0) {
+            scratch_error_ = count < 0 && from.file->error() != 0 ? from.file->error() : EIO;
+            break;
+        }
+        to(std::string_view(copy_buffer_.data(), static_cast<std::size_t>(count)));
+        left -= static_cast<std::size_t>(count);
+    }
+    if (scratch_error_ == 0) {
+        scratch_error_ = from.file->start_over();
+    }
+    from.size = 0;
+}
+
 void hunk_writer::take_inserted() {
+    if (inserted_apart_.size > 0) {
+        // The lines put in follow those taken out: all go on in the body's file, in order.
+        move_to(body_apart_, body_);
+        copy_out(inserted_apart_, [this](std::string_view text) { write_to(body_apart_, text); });
+        move_to(body_apart_, inserted_);
+        return;
+    }
     body_ += inserted_;
     inserted_.clear();
 }
@@ -343,6 +419,7 @@ void hunk_writer::emit() {
     }
     out_("@@ -" + range_text(old_start_, old_count_) + " +" + range_text(new_start_, new_count_) +
          " @@\n");
+    copy_out(body_apart_, out_);
     out_(body_);
     hunk_changes_ = false;
 }
@@ -355,11 +432,13 @@ void hunk_writer::finish() {
 }
 
 diff_stream::diff_stream(byte_source& old_text, output_sink& out, std::string_view old_label,
-                         std::string_view new_label, std::function<std::uint64_t()> taken)
+                         std::string_view new_label, std::function<std::uint64_t()> taken,
+                         file_services* scratch_space)
     : old_text_(old_text),
       taken_(std::move(taken)),
       out_(out),
-      hunks_(old_label, new_label, [this](std::string_view text) { put(text); }) {}
+      hunks_(
+          old_label, new_label, [this](std::string_view text) { put(text); }, scratch_space) {}
 
 // The diff goes out in blocks: a write for each hunk would be a system call each, and beside
 // other files a lock and a kept piece each.
@@ -413,7 +492,7 @@ bool diff_stream::finish() {
         hunks_.finish();
         flush_out();
     }
-    return !old_failed_ && !out_failed_;
+    return !old_failed_ && !out_failed_ && hunks_.scratch_error() == 0;
 }
 
 // Up to `most` bytes of the old text onto its window; false at its end or on a read error.

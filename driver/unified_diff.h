@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/output.h"
+#include "files/file_services.h"
 #include "rules/text_reader.h"
 
 namespace pralo {
@@ -93,21 +95,40 @@ class line_window {
 class hunk_writer {
   public:
     using writer = std::function<void(std::string_view)>;
-    hunk_writer(std::string_view old_label, std::string_view new_label, writer out);
+    // With `scratch_space`, what a long hunk holds past a few kilobytes waits in scratch files
+    // until the hunk is written whole; without it, or where none can be made, the hunk is
+    // written in pieces with no context between them, which patch takes and git apply not.
+    hunk_writer(std::string_view old_label, std::string_view new_label, writer out,
+                file_services* scratch_space = nullptr);
 
     void keep(std::string_view line);
     void remove(std::string_view line);
     void insert(std::string_view line);
     void finish();
     bool wrote_any() const { return wrote_any_; }
+    // 0, or the system's reason when a hunk could not be held in a scratch file or read back
+    // from it: the diff written is then incomplete.
+    int scratch_error() const { return scratch_error_; }
 
   private:
     static constexpr std::size_t context = 3;
-    // A hunk whose lines grow past this is written as it stands, and the next goes on from
-    // there, so that no hunk is held whole however long the change.
+    // What a hunk holds in memory: past this it goes on in scratch files, or is written as it
+    // stands and the next goes on from there, so that no hunk is held whole in memory however
+    // long the change.
     static constexpr std::size_t most_held = std::size_t{1} << 14;
 
+    // Text of the hunk held in a scratch file, before what is held in memory.
+    struct held_apart {
+        std::unique_ptr<scratch_file> file;
+        std::size_t size = 0;
+    };
+
     void change(char mark, std::string_view line);
+    bool hold_apart();
+    bool open_scratch();
+    void move_to(held_apart& into, std::string& text);
+    void write_to(held_apart& into, std::string_view text);
+    void copy_out(held_apart& from, const writer& to);
     void split();
     void take_inserted();
     void close(std::size_t trailing);
@@ -131,6 +152,12 @@ class hunk_writer {
     std::size_t old_count_ = 0;
     std::size_t new_count_ = 0;
     kept_lines kept_after_;  // kept lines after the hunk's last change
+    file_services* scratch_space_;
+    bool scratch_tried_ = false;
+    held_apart body_apart_;      // what comes before body_
+    held_apart inserted_apart_;  // what comes before inserted_
+    std::string copy_buffer_;
+    int scratch_error_ = 0;
 };
 
 // The unified diff of an old text and a new one written to this sink, written to `out` as it
@@ -140,8 +167,10 @@ class hunk_writer {
 // time, so that neither is held whole.
 class diff_stream : public output_sink {
   public:
+    // Long hunks wait in scratch files from `scratch_space` when it is given (see hunk_writer).
     diff_stream(byte_source& old_text, output_sink& out, std::string_view old_label,
-                std::string_view new_label, std::function<std::uint64_t()> taken);
+                std::string_view new_label, std::function<std::uint64_t()> taken,
+                file_services* scratch_space = nullptr);
     bool write(std::string_view bytes) override;
     int error() const override { return out_.error(); }
     // The new text in pieces of a window at most, so that the two windows, settled once they
@@ -152,6 +181,8 @@ class diff_stream : public output_sink {
     // could not be read or the output not written.
     bool finish();
     bool changed() const { return hunks_.wrote_any(); }
+    // The system's reason when a long hunk could not be held in a scratch file; else 0.
+    int scratch_error() const { return hunks_.scratch_error(); }
     bool output_failed() const { return out_failed_; }
 
   private:

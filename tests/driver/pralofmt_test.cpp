@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "apply_diff.h"
 #include "program_fixture.h"
 
@@ -207,6 +209,28 @@ TEST_F(pralofmt_run, diff_of_a_long_file_applied_to_it_gives_its_formatted_text)
     auto result = run_pralofmt({"-t", tpl, "--diff", clean});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
+}
+
+// A change of every line comes as one hunk, however long: hunks cut apart have no context
+// between them, which tools that trust context refuse in the middle of a file.
+TEST_F(pralofmt_run, diff_of_a_file_reindented_whole_is_one_hunk) {
+    std::string text = "int f() {\n";
+    for (int i = 0; i < 30000; ++i) {
+        text += "x" + std::to_string(i) + ";\n";
+    }
+    text += "}\n";
+    std::string file = folder.write("flat.c", text);
+    std::string other = folder.write("other.c", text);
+    auto formatting = run_pralofmt({"-t", tpl, "--no-header", file});
+    for (const char* jobs : {"1", "2"}) {
+        auto result = run_pralofmt({"-t", tpl, "--diff", "-j", jobs, file, other});
+        EXPECT_EQ(result.status, 1) << result.err;
+        std::size_t second = result.out.find("--- " + other);
+        ASSERT_NE(second, std::string::npos);
+        std::string diff = result.out.substr(0, second);
+        EXPECT_EQ(std::count(diff.begin(), diff.end(), '@'), 4) << jobs;
+        EXPECT_EQ(testing::apply_diff(text, diff), formatting.out) << jobs;
+    }
 }
 
 TEST_F(pralofmt_run, side_by_side_runs_keep_each_output_whole_and_in_order) {

@@ -7,6 +7,7 @@
 
 #include "apply_diff.h"
 #include "files/shared_source.h"
+#include "support/memory_files.h"
 
 namespace pralo {
 namespace {
@@ -82,13 +83,15 @@ TEST(unified_diff, lines_common_to_many_places_do_not_lead_a_long_change_astray)
 
 // The diff of `old_text` and `new_text` as --diff makes it: the old text read by a run that
 // writes the new one in pieces of `piece` bytes, and by the diff as far as the run has read.
+// Long hunks wait in scratch files of `scratch_space` when it is given.
 std::string streamed_diff(const std::string& old_text, const std::string& new_text,
-                          std::size_t piece) {
+                          std::size_t piece, file_services* scratch_space = nullptr) {
     string_source source(old_text);
     shared_source shared(source);
     string_sink out;
     std::uint64_t taken = 0;
-    diff_stream diff(shared.second(), out, "a", "b", [&taken] { return taken; });
+    diff_stream diff(
+        shared.second(), out, "a", "b", [&taken] { return taken; }, scratch_space);
     std::string buffer(piece, '\0');
     for (std::size_t at = 0; at < new_text.size(); at += piece) {
         std::ptrdiff_t count = shared.first().read(buffer.data(), buffer.size());
@@ -209,6 +212,77 @@ TEST(diff_stream, a_long_text_is_compared_a_window_at_a_time_and_the_diff_still_
         // A change reads as the lines taken out and then those put in, however many
         // searches it took to find.
         EXPECT_FALSE(puts_in_before_taking_out(diff)) << e.what;
+    }
+}
+
+std::size_t hunk_count(const std::string& diff) {
+    std::size_t count = diff.starts_with("@@") ? 1 : 0;
+    for (std::size_t at = diff.find("\n@@"); at != std::string::npos;
+         at = diff.find("\n@@", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A tool that trusts context, as git apply does, takes a hunk without context only at an end
+// of the file: a long change must come as one hunk, held apart rather than cut.
+TEST(diff_stream, a_long_change_is_one_hunk_held_in_scratch_files) {
+    std::string old_text, every, middle;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "    statement(" + std::to_string(i) + ");\n";
+        old_text += line;
+        every += "  " + line;
+        middle += i >= 100 && i < 19900 ? "  " + line : line;
+    }
+    for (const std::string* new_text : {&every, &middle}) {
+        memory_files scratch_space;
+        std::string diff = streamed_diff(old_text, *new_text, 65536, &scratch_space);
+        EXPECT_EQ(hunk_count(diff), 1u);
+        EXPECT_EQ(apply_diff(old_text, diff), *new_text);
+        expect_even_context(diff, 20000);
+        EXPECT_FALSE(puts_in_before_taking_out(diff));
+        EXPECT_GT(scratch_space.scratch_files_made(), 0);
+    }
+    // A hunk of a change in the middle has its three lines of context on both sides.
+    memory_files scratch_space;
+    std::string diff = streamed_diff(old_text, middle, 65536, &scratch_space);
+    EXPECT_EQ(diff.substr(diff.find("@@"), 27), "@@ -98,19806 +98,19806 @@\n ");
+}
+
+TEST(diff_stream, without_scratch_files_a_long_change_comes_in_pieces_that_apply) {
+    std::string old_text, every;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "    statement(" + std::to_string(i) + ");\n";
+        old_text += line;
+        every += "  " + line;
+    }
+    memory_files scratch_space;
+    scratch_space.fail(file_step::create_scratch, EMFILE);
+    std::string diff = streamed_diff(old_text, every, 65536, &scratch_space);
+    EXPECT_GT(hunk_count(diff), 1u);
+    EXPECT_EQ(apply_diff(old_text, diff), every);
+}
+
+// A long change that cannot be held whole is an error, not a diff with a hole in it.
+TEST(diff_stream, a_scratch_file_that_fails_fails_the_diff) {
+    std::string old_text, every;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "    statement(" + std::to_string(i) + ");\n";
+        old_text += line;
+        every += "  " + line;
+    }
+    for (auto fault : {+[](memory_files& files) { files.limit_scratch(30000); },
+                       +[](memory_files& files) { files.fail(file_step::read_scratch, EIO); }}) {
+        memory_files scratch_space;
+        fault(scratch_space);
+        string_source source(old_text);
+        shared_source shared(source);
+        string_sink out;
+        diff_stream diff(
+            shared.second(), out, "a", "b", [] { return std::uint64_t{0}; }, &scratch_space);
+        EXPECT_TRUE(diff.write(every));
+        EXPECT_FALSE(diff.finish());
+        EXPECT_NE(diff.scratch_error(), 0);
     }
 }
 
