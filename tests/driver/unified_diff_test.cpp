@@ -224,16 +224,26 @@ std::size_t hunk_count(const std::string& diff) {
     return count;
 }
 
+// Some 440 kB of lines, the same with every line changed, and with all but a few at either end.
+struct long_change {
+    std::string old_text, every, middle;
+};
+
+long_change long_change_texts() {
+    long_change texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "    statement(" + std::to_string(i) + ");\n";
+        texts.old_text += line;
+        texts.every += "  " + line;
+        texts.middle += i >= 100 && i < 19900 ? "  " + line : line;
+    }
+    return texts;
+}
+
 // A tool that trusts context, as git apply does, takes a hunk without context only at an end
 // of the file: a long change must come as one hunk, held apart rather than cut.
 TEST(diff_stream, a_long_change_is_one_hunk_held_in_scratch_files) {
-    std::string old_text, every, middle;
-    for (int i = 0; i < 20000; ++i) {
-        std::string line = "    statement(" + std::to_string(i) + ");\n";
-        old_text += line;
-        every += "  " + line;
-        middle += i >= 100 && i < 19900 ? "  " + line : line;
-    }
+    auto [old_text, every, middle] = long_change_texts();
     for (const std::string* new_text : {&every, &middle}) {
         memory_files scratch_space;
         std::string diff = streamed_diff(old_text, *new_text, 65536, &scratch_space);
@@ -250,12 +260,7 @@ TEST(diff_stream, a_long_change_is_one_hunk_held_in_scratch_files) {
 }
 
 TEST(diff_stream, without_scratch_files_a_long_change_comes_in_pieces_that_apply) {
-    std::string old_text, every;
-    for (int i = 0; i < 20000; ++i) {
-        std::string line = "    statement(" + std::to_string(i) + ");\n";
-        old_text += line;
-        every += "  " + line;
-    }
+    auto [old_text, every, middle] = long_change_texts();
     memory_files scratch_space;
     scratch_space.fail(file_step::create_scratch, EMFILE);
     std::string diff = streamed_diff(old_text, every, 65536, &scratch_space);
@@ -265,12 +270,7 @@ TEST(diff_stream, without_scratch_files_a_long_change_comes_in_pieces_that_apply
 
 // A long change that cannot be held whole is an error, not a diff with a hole in it.
 TEST(diff_stream, a_scratch_file_that_fails_fails_the_diff) {
-    std::string old_text, every;
-    for (int i = 0; i < 20000; ++i) {
-        std::string line = "    statement(" + std::to_string(i) + ");\n";
-        old_text += line;
-        every += "  " + line;
-    }
+    auto [old_text, every, middle] = long_change_texts();
     for (auto fault : {+[](memory_files& files) { files.limit_scratch(30000); },
                        +[](memory_files& files) { files.fail(file_step::read_scratch, EIO); }}) {
         memory_files scratch_space;
