@@ -164,6 +164,10 @@ void region_reader::list_openers() {
             return rules_.regions[a].open.size() > rules_.regions[b].open.size();
         });
         openers_.insert(openers_.end(), found.begin(), found.end());
+        const bool sole = found.size() == 1 && rules_.regions[found[0]].open.size() == 1 &&
+                          !rules_.regions[found[0]].word_only;
+        sole_opener_[static_cast<std::size_t>(byte)] =
+            sole ? static_cast<std::int16_t>(found[0]) : std::int16_t{-1};
     }
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
 }
@@ -295,6 +299,9 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 // none does.
 int region_reader::opening_at(std::string_view line, std::size_t at) const {
     auto byte = static_cast<unsigned char>(line[at]);
+    if (sole_opener_[byte] >= 0) {
+        return sole_opener_[byte];
+    }
     for (std::size_t k = opener_from_[byte]; k < opener_from_[byte + 1u]; ++k) {
         const region_entry& entry = rules_.regions[openers_[k]];
         if (!begins_with(line, at, entry.open)) {

@@ -189,6 +189,9 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
+    // The entry that a byte opens by itself wherever it stands: the one open token it begins,
+    // of that byte alone, not only after a word break; else -1. Most quotes are such bytes.
+    std::array<std::int16_t, 256> sole_opener_{};
     // The first bytes of the switch texts, and their second bytes, or the signs after a
     // switch text of one byte.
     first_bytes switch_firsts_;
