@@ -95,6 +95,23 @@ template <std::size_t count, typename byte_test>
     return line.size();
 }
 
+// The same in a line that may be read past its end by fifteen bytes or more: each block is
+// loaded whole, and what stands past the end is no part of the line. Most lines are shorter
+// than two blocks, whose last bytes would otherwise be looked at apart.
+template <std::size_t count>
+[[gnu::always_inline]] inline std::size_t find_in_readable_blocks(
+    std::string_view line, std::size_t at, const byte_blocks<count>& blocks) {
+    const char* bytes = line.data();
+    for (; at < line.size(); at += 16) {
+        unsigned hits = blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+        if (hits != 0) {
+            std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(hits));
+            return found < line.size() ? found : line.size();
+        }
+    }
+    return line.size();
+}
+
 #endif
 
 // Where the first `a` or `b` from `at` on stands in `line`, or the line's end.
@@ -111,6 +128,19 @@ template <std::size_t count, typename byte_test>
         ++at;
     }
     return at;
+#endif
+}
+
+// The same in a line that may be read past its end by fifteen bytes or more.
+[[gnu::always_inline]] inline std::size_t find_either_readable(std::string_view line,
+                                                               std::size_t at, char a, char b) {
+#if defined(__SSE2__)
+    if (a == b) {
+        return find_in_readable_blocks(line, at, byte_blocks<1>{{_mm_set1_epi8(a)}});
+    }
+    return find_in_readable_blocks(line, at, byte_blocks<2>{{_mm_set1_epi8(a), _mm_set1_epi8(b)}});
+#else
+    return find_either(line, at, a, b);
 #endif
 }
 

@@ -63,6 +63,26 @@ class basic_byte_finder {
         return set_.find_in(text, from);
     }
 
+    // The same in a text that may be read past its end by fifteen bytes or more.
+    std::size_t find_readable(std::string_view text, std::size_t from) const {
+#if defined(__SSE2__)
+        if constexpr (places > 2) {
+            if (compares_ == 2) {
+                return find_in_readable_blocks(text, from, first_blocks<2>());
+            }
+        }
+        if constexpr (places > 4) {
+            if (compares_ == 4) {
+                return find_in_readable_blocks(text, from, first_blocks<4>());
+            }
+        }
+        if (compares_ == places) {
+            return find_in_readable_blocks(text, from, blocks_);
+        }
+#endif
+        return set_.find_in(text, from);
+    }
+
 #if defined(__SSE2__)
     // Whether hits() may be called: `places` bytes or fewer are compared at once.
     bool in_blocks() const {

@@ -22,12 +22,13 @@ inline void formatter::start_region_line(std::string_view raw_text) {
     auto start = static_cast<std::size_t>(first < 0 ? raw_text.size() : first);
     std::string_view text = text_part(raw_text, start);
     if (!whole && state.open < 0) {
-        std::size_t stop = regions_.first_stop(text);
+        std::size_t stop = regions_.first_stop(text, work_view_padded_);
         if (stop == text.size()) {
             start_code_line(text);
             return;
         }
-        regions_.read_code_line(work_.reading, text, stop, region_state_, work_mask());
+        regions_.read_code_line(work_.reading, text, stop, region_state_, work_mask(),
+                                work_view_padded_);
     } else {
         regions_.read(work_.reading, text, region_state_, work_mask());
     }

@@ -55,6 +55,7 @@ struct region_reader::cursor {
     region_trace* trace = nullptr;
     // `at` is the first byte from where the reading stands that may open a region.
     bool at_stop = false;
+    bool readable = false;  // the line may be read past its end by fifteen bytes or more
 
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
     void mark(std::size_t length, char byte) {
@@ -163,6 +164,10 @@ void region_reader::list_openers() {
             return rules_.regions[a].open.size() > rules_.regions[b].open.size();
         });
         openers_.insert(openers_.end(), found.begin(), found.end());
+        const bool sole = found.size() == 1 && rules_.regions[found[0]].open.size() == 1 &&
+                          !rules_.regions[found[0]].word_only;
+        sole_opener_[static_cast<std::size_t>(byte)] =
+            sole ? static_cast<std::int16_t>(found[0]) : std::int16_t{-1};
     }
     opener_from_[256] = static_cast<std::uint16_t>(openers_.size());
 }
@@ -191,7 +196,7 @@ void region_reader::list_seconds() {
 
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
                               region_state& state, std::string& mask, bool source_line,
-                              region_trace* trace) const {
+                              region_trace* trace, bool readable) const {
     if (trace != nullptr) {
         trace->steps.clear();
         trace->last_mark = region_trace::npos;
@@ -211,12 +216,12 @@ void region_reader::read_from(line_reading& reading, std::string_view line, std:
         verbatim = source_line && (state.verbatim || (state.open < 0 && starts_verbatim(line)));
         stop = !verbatim && state.open < 0 ? skip_code(line, 0, trace) : 0;
     }
-    read_rest(reading, line, stop, state, mask, verbatim, trace);
+    read_rest(reading, line, stop, state, mask, verbatim, trace, readable);
 }
 
 void region_reader::read_rest(line_reading& reading, std::string_view line, std::size_t from,
                               region_state& state, std::string& mask, bool verbatim,
-                              region_trace* trace) const {
+                              region_trace* trace, bool readable) const {
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
@@ -231,6 +236,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     }
     cursor c{line, from, state, mask};
     c.trace = trace;
+    c.readable = readable;
     c.at_stop = !verbatim && state.open < 0;
     while (c.at < line.size()) {
         if (state.open < 0) {
@@ -293,6 +299,9 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 // none does.
 int region_reader::opening_at(std::string_view line, std::size_t at) const {
     auto byte = static_cast<unsigned char>(line[at]);
+    if (sole_opener_[byte] >= 0) {
+        return sole_opener_[byte];
+    }
     for (std::size_t k = opener_from_[byte]; k < opener_from_[byte + 1u]; ++k) {
         const region_entry& entry = rules_.regions[openers_[k]];
         if (!begins_with(line, at, entry.open)) {
@@ -310,7 +319,7 @@ void region_reader::read_code(cursor& c) const {
     c.code_end = c.line.size();
     while (c.at < c.line.size()) {
         if (!c.at_stop) {
-            c.at = skip_code(c.line, c.at, c.trace);
+            c.at = c.readable ? skip_to_open<true>(c.line, c.at) : skip_code(c.line, c.at, c.trace);
         }
         c.at_stop = false;
         if (c.at >= c.line.size()) {
@@ -392,7 +401,8 @@ void region_reader::read_literal(cursor& c) const {
     const std::size_t start = c.at;
     std::size_t p = start;
     while (true) {
-        p = find_either(c.line, p, close, escape);
+        p = c.readable ? find_either_readable(c.line, p, close, escape)
+                       : find_either(c.line, p, close, escape);
         if (p >= size) {
             c.mark(size - start, literal_byte);
             return;

@@ -91,34 +91,39 @@ class region_reader {
                 return;
             }
         }
-        read_from(reading, line, stop, state, mask, source_line, trace);
+        read_from(reading, line, stop, state, mask, source_line, trace, false);
     }
 
     // For a source line that begins in code, is no verbatim line's continuation and has no
     // heredoc body to come: the first byte that may open a region, the line's size when it is
-    // all code; or not_searched where it may be a verbatim line.
-    std::size_t first_stop(std::string_view line) const {
-        return may_start_verbatim(line) ? not_searched : line.empty() ? 0 : skip_to_open(line, 0);
+    // all code; or not_searched where it may be a verbatim line. A `readable` line may be
+    // read past its end by fifteen bytes or more.
+    std::size_t first_stop(std::string_view line, bool readable) const {
+        if (may_start_verbatim(line)) {
+            return not_searched;
+        }
+        return readable ? skip_to_open<true>(line, 0) : line.empty() ? 0 : skip_to_open(line, 0);
     }
     // read() of such a line, given its first_stop(), that is not all code.
     void read_code_line(line_reading& reading, std::string_view line, std::size_t stop,
-                        region_state& state, std::string& mask) const {
+                        region_state& state, std::string& mask, bool readable) const {
         mask.clear();
         reading = line_reading{};
-        read_from(reading, line, stop, state, mask, true, nullptr);
+        read_from(reading, line, stop, state, mask, true, nullptr, readable);
     }
 
   private:
     struct cursor;
     // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
     // that may open a region, looked for only in a line known to begin in code, to be no
-    // verbatim line and no heredoc body; or not_searched.
+    // verbatim line and no heredoc body; or not_searched. A `readable` line may be read past
+    // its end by fifteen bytes or more.
     void read_from(line_reading& reading, std::string_view line, std::size_t stop,
-                   region_state& state, std::string& mask, bool source_line,
-                   region_trace* trace) const;
+                   region_state& state, std::string& mask, bool source_line, region_trace* trace,
+                   bool readable) const;
     void read_rest(line_reading& reading, std::string_view line, std::size_t from,
-                   region_state& state, std::string& mask, bool verbatim,
-                   region_trace* trace) const;
+                   region_state& state, std::string& mask, bool verbatim, region_trace* trace,
+                   bool readable) const;
     // A line that begins with a byte no verbatim line begins with is no verbatim line, and
     // neither is an empty line.
     bool may_start_verbatim(std::string_view line) const {
@@ -135,12 +140,17 @@ class region_reader {
     // stand before a byte none of them goes on with, such as a '/' that divides: those open
     // nothing, whatever stands before them. A traced reading stops at them all, as its steps
     // note each byte it stopped at.
+    template <bool readable = false>
     std::size_t skip_to_open(std::string_view line, std::size_t at) const {
-        at = open_starts_.find(line, at);
+        at = find_open<readable>(line, at);
         while (at < line.size() && !may_open_at(line, at)) {
-            at = open_starts_.find(line, at + 1);
+            at = find_open<readable>(line, at + 1);
         }
         return at;
+    }
+    template <bool readable>
+    std::size_t find_open(std::string_view line, std::size_t at) const {
+        return readable ? open_starts_.find_readable(line, at) : open_starts_.find(line, at);
     }
     std::size_t skip_code(std::string_view line, std::size_t at, const region_trace* trace) const {
         return trace == nullptr ? skip_to_open(line, at) : skip_plain_code(line, at);
@@ -179,6 +189,9 @@ class region_reader {
     // earlier entries first among equals, so the first that opens is the one.
     std::vector<std::uint16_t> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
+    // The entry that a byte opens by itself wherever it stands: the one open token it begins,
+    // of that byte alone, not only after a word break; else -1. Most quotes are such bytes.
+    std::array<std::int16_t, 256> sole_opener_{};
     // The first bytes of the switch texts, and their second bytes, or the signs after a
     // switch text of one byte.
     first_bytes switch_firsts_;

@@ -49,8 +49,12 @@ void expect_scalar_results() {
             scalar.add(text);
         }
         for (const std::string& text : texts_of(std::string("()[]{x \xe9\0", 9))) {
+            // Bytes of the set past the end, where a search that may read there finds none.
+            const std::string padded = text + std::string(16, '(');
+            const std::string_view readable = std::string_view(padded).substr(0, text.size());
             for (std::size_t from = 0; from <= text.size(); ++from) {
                 ASSERT_EQ(finder.find(text, from), scalar.find_in(text, from)) << text;
+                ASSERT_EQ(finder.find_readable(readable, from), scalar.find_in(text, from)) << text;
             }
 #if defined(__SSE2__)
             if (!finder.in_blocks()) {
@@ -71,6 +75,22 @@ void expect_scalar_results() {
 TEST(byte_finder, finds_each_byte_of_the_set_as_the_scalar_search_does) {
     expect_scalar_results<4>();
     expect_scalar_results<8>();
+}
+
+TEST(byte_finder, either_of_two_bytes_is_found_alike_in_a_line_that_may_be_read_past_its_end) {
+    for (const std::string& text : texts_of("ab\"\\")) {
+        const std::string padded = text + std::string(16, '"');
+        const std::string_view readable = std::string_view(padded).substr(0, text.size());
+        // One byte twice, and two bytes; from past the end too, as after a final escape.
+        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+            ASSERT_EQ(find_either_readable(readable, from, '"', '"'),
+                      find_either(text, from, '"', '"'))
+                << text;
+            ASSERT_EQ(find_either_readable(readable, from, '"', '\\'),
+                      find_either(text, from, '"', '\\'))
+                << text;
+        }
+    }
 }
 
 TEST(byte_finder, an_empty_set_finds_nothing) {
