@@ -206,6 +206,8 @@ class formatter {
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
     // Each walk out of line, so that the choice between them needs no registers saved.
     [[gnu::noinline]] void located_keyword_pass();
+    template <typename block_hits>
+    void located_scan(block_hits hits);
     [[gnu::noinline]] void plain_keyword_pass();
     template <typename token_cut>
     keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,

@@ -99,7 +99,10 @@ class keyword_filter {
             if (text.size() > token.size()) {
                 return nullptr;
             }
-            if (std::char_traits<char>::compare(text.data(), token.data(), token.size()) == 0) {
+            // The first bytes are equal: a keyword of one byte, most often a brace, needs no
+            // call of memcmp.
+            if (std::char_traits<char>::compare(text.data() + 1, token.data() + 1,
+                                                token.size() - 1) == 0) {
                 return &hits_[i];
             }
         }

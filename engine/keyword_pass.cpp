@@ -186,8 +186,13 @@ formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t
 // delimiter is longer than a byte, whether a token begins at a byte is told by the bytes
 // beside it, so the tokens between keywords need no cut.
 void formatter::located_keyword_pass() {
+    keywords_.starts().with_hits([this](auto hits) { located_scan(hits); });
+}
+
+// The pass over the blocks of a line, each tested by `hits`.
+template <typename block_hits>
+void formatter::located_scan(block_hits hits) {
     const byte_classes& classes = scan_.classes();
-    const keyword_starts& starts = keywords_.starts();
     std::string_view text = keyword_text();
     std::size_t first = 0;
     while (first < text.size() && classes.is_white(text[first])) {
@@ -198,8 +203,8 @@ void formatter::located_keyword_pass() {
     while (at < text.size()) {
         const std::size_t block = at;
         at = block + 16;
-        for (unsigned hits = starts.hits(text, block); hits != 0; hits &= hits - 1) {
-            std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(hits));
+        for (unsigned found = hits(text, block); found != 0; found &= found - 1) {
+            std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
             if (start < passed || classes.is_white(text[start]) ||
                 !classes.begins_token(text, start)) {
                 continue;

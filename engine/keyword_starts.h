@@ -24,7 +24,7 @@ class keyword_starts {
         } else {
             add_to(pairs_, pair_count_, keyword[0], keyword[1]);
         }
-        in_pairs_ = single_count_ <= places && pair_count_ <= places;
+        choose_compares();
 #endif
     }
 
@@ -36,12 +36,37 @@ class keyword_starts {
     // Bits for the sixteen bytes of `text` from `at` on, which is inside it, as hits_from()
     // gives them: a bit for each byte where a keyword may begin, and some more.
     unsigned hits(std::string_view text, std::size_t at) const {
-        if (!in_pairs_) {
-            return firsts_.hits(text, at);
+        switch (compares_) {
+            case compares::two_four:
+                return hits_in(text, at, 2, 4);
+            case compares::counted:
+                return hits_in(text, at, single_count_, pair_count_);
+            case compares::firsts:
+                break;
         }
-        return bits_from(
-            text, at, [this](__m128i block, unsigned seams) { return block_hits(block, seams); },
-            [this](char c) { return firsts_.contains(c); });
+        return firsts_.hits(text, at);
+    }
+    // Calls `scan` with a test of blocks as hits() makes it, chosen once for all the blocks
+    // of a line.
+    template <typename line_scan>
+    [[gnu::always_inline]] void with_hits(line_scan scan) const {
+        switch (compares_) {
+            case compares::two_four:
+                scan([this](std::string_view text, std::size_t at) {
+                    return hits_in(text, at, 2, 4);
+                });
+                return;
+            case compares::counted:
+                scan([this](std::string_view text, std::size_t at) {
+                    return hits_in(text, at, single_count_, pair_count_);
+                });
+                return;
+            case compares::firsts:
+                scan([this](std::string_view text, std::size_t at) {
+                    return firsts_.hits(text, at);
+                });
+                return;
+        }
     }
 #endif
 
@@ -57,7 +82,12 @@ class keyword_starts {
         __m128i seconds;
     };
 
+    // The compares of each block: a fixed number of singles and pairs, whose places past the
+    // count repeat the first, or as many as were added, or of the first bytes alone.
+    enum class compares : unsigned char { two_four, counted, firsts };
+
     // A pair noted once; past the places, only the count grows, which turns the pairs off.
+    // The first fills the places that no pair takes.
     static void add_to(pair (&list)[places], std::size_t& count, char first, char second) {
         for (std::size_t i = 0; i < count && i < places; ++i) {
             if (list[i].first == first && list[i].second == second) {
@@ -65,35 +95,62 @@ class keyword_starts {
             }
         }
         if (count < places) {
-            list[count] = {first, second, _mm_set1_epi8(first), _mm_set1_epi8(second)};
+            const pair added{first, second, _mm_set1_epi8(first), _mm_set1_epi8(second)};
+            for (std::size_t i = count; i < (count == 0 ? places : count + 1); ++i) {
+                list[i] = added;
+            }
         }
         ++count;
     }
 
-    // Where a lane's next lane does not hold the byte after it (`seams`), its first byte
-    // alone decides.
-    unsigned block_hits(__m128i block, unsigned seams) const {
-        const __m128i next = _mm_srli_si128(block, 1);
+    void choose_compares() {
+        if (single_count_ > places || pair_count_ > places) {
+            compares_ = compares::firsts;
+        } else if (single_count_ == 0 || single_count_ > 2 || pair_count_ > 4) {
+            compares_ = compares::counted;
+        } else {
+            compares_ = compares::two_four;
+        }
+    }
+
+    [[gnu::always_inline]] unsigned hits_in(std::string_view text, std::size_t at,
+                                            std::size_t singles, std::size_t pairs) const {
+        const char* bytes = text.data();
+        if (at + 16 < text.size()) {
+            // The byte after the block is in the text: the next bytes are read as they stand.
+            return block_hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1)),
+                              singles, pairs);
+        }
+        // The last lane is the text's last byte, where only a keyword of one byte may begin,
+        // and no other lane's next byte is lost for good.
+        return bits_from(
+            text, at,
+            [this, singles, pairs](__m128i block, unsigned) {
+                return block_hits(block, _mm_srli_si128(block, 1), singles, pairs);
+            },
+            [this](char c) { return firsts_.contains(c); });
+    }
+
+    // `next` holds the byte after each lane of `block`.
+    [[gnu::always_inline]] unsigned block_hits(__m128i block, __m128i next, std::size_t singles,
+                                               std::size_t pairs) const {
         __m128i found = _mm_setzero_si128();
-        for (std::size_t i = 0; i < single_count_; ++i) {
+        for (std::size_t i = 0; i < singles; ++i) {
             found = _mm_or_si128(found, _mm_cmpeq_epi8(block, singles_[i].firsts));
         }
-        __m128i firsts = _mm_setzero_si128();
-        for (std::size_t i = 0; i < pair_count_; ++i) {
-            __m128i first = _mm_cmpeq_epi8(block, pairs_[i].firsts);
-            firsts = _mm_or_si128(firsts, first);
-            found =
-                _mm_or_si128(found, _mm_and_si128(first, _mm_cmpeq_epi8(next, pairs_[i].seconds)));
+        for (std::size_t i = 0; i < pairs; ++i) {
+            found = _mm_or_si128(found, _mm_and_si128(_mm_cmpeq_epi8(block, pairs_[i].firsts),
+                                                      _mm_cmpeq_epi8(next, pairs_[i].seconds)));
         }
-        auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
-        return bits | (static_cast<unsigned>(_mm_movemask_epi8(firsts)) & seams);
+        return static_cast<unsigned>(_mm_movemask_epi8(found));
     }
 
     pair singles_[places] = {};  // NOLINT: vector members keep their alignment in an array
     pair pairs_[places] = {};    // NOLINT
     std::size_t single_count_ = 0;
     std::size_t pair_count_ = 0;
-    bool in_pairs_ = true;  // the places hold every single and pair
+    compares compares_ = compares::counted;
 #endif
     basic_byte_finder<places> firsts_;
 };

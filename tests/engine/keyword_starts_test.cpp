@@ -17,6 +17,9 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
     const std::vector<std::vector<std::string>> sets = {
         {"{", "}", "case", "default:", "public:", "private:"},
         {"else", "elif", "esac", "do", "done", "{"},
+        // More pairs than four, and no single: the counts of each decide the compares.
+        {"{", "}", "case", "do", "done", "else", "elif", "esac", "ix"},
+        {"case", "do", "else"},
         // More pairs than places: the first bytes alone decide.
         {"ca", "cb", "cc", "cd", "ce", "cf", "cg", "ch", "ci", "{"},
     };
