@@ -1,9 +1,9 @@
 // Lines under a template whose lines are final once built (see lines_direct_), after a line
 // that is written already: formatted and written in one go, without the steps that let the
-// line after it still change it. A line of code, an empty line and a copied line take the
-// steps of region_line_pass, build_line and emit_held_line that they take there, or the
-// part of them that tells in the output, and give the same output; every other line takes
-// those, and is written at its emission (write_final_line).
+// line after it still change it. A line of code, an empty line, a line inside a comment and a
+// copied line take the steps of region_line_pass, build_line and emit_held_line that they take
+// there, or the part of them that tells in the output, and give the same output; every other line
+// takes those, and is written at its emission (write_final_line).
 #include <utility>
 
 #include "engine/formatter.h"
@@ -31,6 +31,13 @@ bool formatter::direct_pass() {
             // Copied as written.
             work_end_kept_ = true;
             region_switch_pass();
+        } else if (work_.start == line_start::comment) {
+            // A line inside a comment, with no code: shifted as place_held_regions would.
+            work_end_kept_ = false;
+            region_switch_pass();
+            keyword_pass();
+            outdent_flag = false;
+            indentation = comment_interior_lead(work_view_, work_.origin);
         } else {
             return false;
         }

@@ -173,6 +173,7 @@ class formatter {
     void insert_work_blanks(std::size_t at, std::size_t count);
     void place_region_comment();
     void shift_comment_interior();
+    std::size_t comment_interior_lead(std::string_view line, int origin) const;
     void note_comment_open();
     std::size_t start_indentation();
     std::int16_t followed_indentation();

@@ -1,6 +1,9 @@
 // The passes of a template with regions: reading each line once, and keeping the mask
 // beside the line through every change the passes make.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/formatter.h"
 #include "engine/text_part.h"
@@ -32,6 +35,28 @@ std::size_t moved_comment_at(const std::string& mask, std::string_view line) {
 int leading_blanks(std::string_view line) {
     std::size_t count = line.find_first_not_of(' ');
     return static_cast<int>(count == std::string_view::npos ? line.size() : count);
+}
+
+// Where the run of comment bytes that ends at `last` in `mask` begins. A comment's bytes are
+// gone over eight at a time: the run is the whole text of a comment that opens on the line.
+std::size_t comment_run_start(const std::string& mask, std::size_t last) {
+    std::size_t at = last + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t all =
+            0x0101010101010101ULL * static_cast<unsigned char>(comment_byte);
+        for (; at >= 8; at -= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, mask.data() + at - 8, 8);
+            // The last byte of the eight is the most significant.
+            if (std::uint64_t other = word ^ all; other != 0) {
+                return at - static_cast<std::size_t>(std::countl_zero(other) / 8);
+            }
+        }
+    }
+    while (at > 0 && mask[at - 1] == comment_byte) {
+        --at;
+    }
+    return at;
 }
 
 void convert_case(std::string& line, const std::string& mask, std::uint16_t comment_case) {
@@ -82,11 +107,15 @@ void formatter::finish_region_line(std::string_view raw_text, std::string_view t
     work_.reading.code_end = std::min(work_.reading.code_end, end);
     // A line of code that opens no comment is formatted where it was read, and written
     // before the next is read; with a comment column, only a line that the column leaves
-    // alone.
-    work_direct_ = lines_direct_ && end != 0 && work_.start == line_start::code &&
-                   !work_.reading.opens_comment &&
-                   (rules_.comment_column == -1 || work_.reading.plain ||
-                    moved_comment_at(work_mask(), text) == std::string::npos);
+    // alone. So is a line inside a comment that holds no code, where the line before it is
+    // written already: only direct_pass shifts it as the comment's lines are shifted.
+    work_direct_ = lines_direct_ && end != 0 &&
+                   (work_.start == line_start::code
+                        ? !work_.reading.opens_comment &&
+                              (rules_.comment_column == -1 || work_.reading.plain ||
+                               moved_comment_at(work_mask(), text) == std::string::npos)
+                        : work_.start == line_start::comment && work_.reading.code_end == 0 &&
+                              !write_held_line_);
     if (work_direct_) {
         work_view_ = text_part(text, 0, end);
         return;
@@ -110,6 +139,11 @@ void formatter::start_code_line(std::string_view text) {
     work_direct_ = lines_direct_ && end != 0;
     if (work_direct_) {
         work_view_ = text_part(text, 0, end);
+        return;
+    }
+    // An empty line needs no room made for its indentation.
+    if (end == 0) {
+        work_line().clear();
         return;
     }
     assign_with_room(work_line(), text_part(text, 0, end));
@@ -226,15 +260,21 @@ void formatter::place_region_comment() {
     }
 }
 
+// The blanks in front of a line inside a comment that spans lines, whose text began at
+// column `origin` in the source.
+std::size_t formatter::comment_interior_lead(std::string_view line, int origin) const {
+    int lead = origin + interior_shift_;
+    if (!interior_middle_.empty()) {
+        // Lines of text stand at least under the text of the comment's first line.
+        bool middle = line.starts_with(interior_middle_);
+        lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
+    }
+    return static_cast<std::size_t>(lead > 0 ? lead : 0);
+}
+
 void formatter::shift_comment_interior() {
     if (held_.start == line_start::comment) {
-        int lead = held_.origin + interior_shift_;
-        if (!interior_middle_.empty()) {
-            // Lines of text stand at least under the text of the comment's first line.
-            bool middle = std::string_view(held_line()).starts_with(interior_middle_);
-            lead = middle ? interior_open_column_ + 1 : std::max(lead, interior_text_column_);
-        }
-        auto blanks = static_cast<std::size_t>(lead > 0 ? lead : 0);
+        std::size_t blanks = comment_interior_lead(held_line(), held_.origin);
         if (held_line().empty()) {
             held_line().assign(1, ' ');
         } else if (indent_deferred_) {
@@ -264,8 +304,7 @@ void formatter::note_comment_open() {
         interior_middle_ = {};
         return;
     }
-    std::size_t before = held_mask().find_last_not_of(comment_byte, end);
-    std::size_t start = before == std::string::npos ? 0 : before + 1;
+    std::size_t start = comment_run_start(held_mask(), end);
     auto gained = static_cast<int>(held_line().size()) - static_cast<int>(held_mask().size());
     interior_open_column_ = static_cast<int>(start) + gained;
     std::size_t open_size =

@@ -47,11 +47,13 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
         "GENERAL:\nAI 4\nCO 24\n\n"
         "REGIONS:\nSTRING ' ' DOUBLED LINES\nLINE //\nBLOCK /* */\nSWITCH /*pralo\n",
     };
+    // With lines inside a comment that stand under its text or under its middle.
     const std::vector<std::string> pieces = {
-        "{",   "}",        "(",        ")",       ";",        ",",    " ",      "   ", "\t",
-        "if",  "else",     "case",     "x",       "do",       "done", "\"a{\"", "\"a", "b\"",
-        "\\",  "'c'",      "/* c */",  "/* open", "close */", "// {", "#",      "# d", "<<END",
-        "END", "/*pralo-", "/*pralo+", "#pralo-", "#pralo+ ", "then", "fi",
+        "{",    "}",   "(",     ")",    ";",        ",",        " ",        "   ",
+        "\t",   "if",  "else",  "case", "x",        "do",       "done",     "\"a{\"",
+        "\"a",  "b\"", "\\",    "'c'",  "/* c */",  "/* open",  "close */", "// {",
+        "#",    "# d", "<<END", "END",  "/*pralo-", "/*pralo+", "#pralo-",  "#pralo+ ",
+        "then", "fi",  "*",     " * m", "** ",
     };
     std::mt19937 random(20261224);
     for (const std::string& tpl : templates) {
