@@ -80,6 +80,11 @@ TEST_F(pralo_terminal, a_form_filled_by_typing_is_validated_and_its_names_saved)
     EXPECT_NE(rows[23].find("c.tpl "), std::string::npos) << joined(rows);
     terminal.send_keys("prog.x BSpace c Tab c.tpl Tab out.c Down Down Down 7 7 Escape");
     ASSERT_TRUE(terminal.wait_for("Start Indent out of range", &rows)) << joined(rows);
+    // The bottom line may be drawn a moment after the field's message: a loaded machine
+    // showed the screen between the two.
+    ASSERT_TRUE(
+        terminal.wait_for("RANGE values plus SOURCE and TEMPLATE file names required", &rows))
+        << joined(rows);
     EXPECT_NE(rows[4].find("Source   File : prog.c "), std::string::npos);
     EXPECT_NE(rows[23].find("RANGE values plus SOURCE and TEMPLATE file names required"),
               std::string::npos);
