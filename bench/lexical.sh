@@ -6,9 +6,10 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=${1:-build}
-fmt="$root/$build/pralofmt"
-measure="$root/$build/measure"
+# The build folder, as given or from the project root.
+build=$(cd "${1:-build}" && pwd)
+fmt="$build/pralofmt"
+measure="$build/measure"
 work="$root/bench/out/lexical"
 big=2147483647
 old_c_template="$root/tests/golden/c_without_regions/c.tpl"

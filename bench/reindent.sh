@@ -5,8 +5,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build=${1:-build}
-fmt="$root/$build/pralofmt"
+# The build folder, as given or from the project root.
+build=$(cd "${1:-build}" && pwd)
+fmt="$build/pralofmt"
 score="$root/bench/reindent_score.py"
 work="$root/bench/out/reindent"
 pascal_sample=${PASCAL_SAMPLE:-200}
