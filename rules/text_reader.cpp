@@ -22,7 +22,9 @@ bool text_reader::fill() {
     }
     std::ptrdiff_t count = source_.read(buffer_.get(), read_size);
     line_ends_.forget();
+    bytes_before_buffer_ += end_;
     if (count <= 0) {
+        begin_ = end_ = 0;
         at_end_ = true;
         failed_ = count < 0;
         return false;
@@ -65,6 +67,7 @@ bool text_reader::read_spanning_line() {
     if (raw_line_.empty()) {
         raw_line_.assign(1, ' ');
         raw_ = raw_line_;
+        text_size_ = 1;
         last_crlf_ = false;
         return false;
     }
@@ -74,7 +77,6 @@ bool text_reader::read_spanning_line() {
 
 void text_reader::take_collected_line() {
     std::size_t size = raw_line_.size();
-    bytes_taken_ += size;
     last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
     if (last_crlf_) {
         raw_line_.erase(size - 2, 1);
@@ -87,6 +89,7 @@ void text_reader::take_collected_line() {
         raw_line_.resize(length);
     }
     raw_ = raw_line_;
+    text_size_ = raw_.size() - static_cast<std::size_t>(raw_.back() == '\n');
     bytes_read_ += raw_line_.size() + 1;
 }
 
@@ -96,14 +99,6 @@ bool text_reader::read_line(std::string& line) {
     }
     normalise_line(raw_, line);
     return true;
-}
-
-std::string_view text_reader::raw_text() const {
-    std::string_view text = raw_;
-    if (!text.empty() && text.back() == '\n') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 namespace {

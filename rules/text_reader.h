@@ -67,13 +67,13 @@ class text_reader {
     // Valid until the next read: a view into the read buffer when the line lies wholly in it.
     std::string_view raw_line() const { return raw_; }
     // The raw line without its line feed.
-    std::string_view raw_text() const;
+    std::string_view raw_text() const { return {raw_.data(), text_size_}; }
     // True when the last line read ended in a CR LF pair.
     bool last_line_ended_crlf() const { return last_crlf_; }
     // The length of each line as read plus one, summed over the lines read.
     std::uint64_t bytes_read() const { return bytes_read_; }
     // The bytes of the stream that the lines read so far came from, their ends included.
-    std::uint64_t bytes_taken() const { return bytes_taken_; }
+    std::uint64_t bytes_taken() const { return bytes_before_buffer_ + begin_; }
     void reset_bytes_read() { bytes_read_ = 0; }
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
@@ -82,8 +82,8 @@ class text_reader {
     bool fill();
     // A line that goes on past the end of the buffer, or the first after a line collected.
     bool read_spanning_line();
+    // The line ends in its line feed.
     void take_line_in_buffer(char* start, std::size_t length) {
-        bytes_taken_ += length;
         last_crlf_ = length >= 2 && start[length - 2] == '\r';
         if (last_crlf_) {
             // The CR of the pair becomes the line's end; the buffer is read past it already.
@@ -91,6 +91,7 @@ class text_reader {
             --length;
         }
         raw_ = std::string_view(start, length);
+        text_size_ = length - 1;
         bytes_read_ += length + 1;
     }
     void take_collected_line();
@@ -106,11 +107,14 @@ class text_reader {
     std::size_t end_ = 0;
     std::string raw_line_ = " ";  // a line that spans refills of the buffer
     std::string_view raw_ = raw_line_;
+    std::size_t text_size_ = 1;  // of raw_ without its line feed
     bool last_crlf_ = false;
     bool at_end_ = false;
     bool failed_ = false;
     std::uint64_t bytes_read_ = 0;
-    std::uint64_t bytes_taken_ = 0;
+    // The bytes of the stream read into the buffer before what it holds now: the lines taken
+    // end where the buffer is read up to.
+    std::uint64_t bytes_before_buffer_ = 0;
 };
 
 // The normalisation of read_line, on its own.

@@ -90,6 +90,9 @@ TEST(text_reader, reads_the_lines_after_a_collected_one_from_the_buffer) {
     EXPECT_EQ(reader.bytes_taken(), 70001u + 3u + 2u + 1u + 1u);
     EXPECT_FALSE(reader.read_raw_line());
     EXPECT_EQ(reader.raw_line(), " ");
+    EXPECT_EQ(reader.raw_text(), " ");
+    // The end of the stream takes no byte.
+    EXPECT_EQ(reader.bytes_taken(), 70001u + 3u + 2u + 1u + 1u);
 }
 
 // Read whole in the buffer or collected over several reads, a line comes out the same.
