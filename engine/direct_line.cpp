@@ -31,6 +31,16 @@ bool formatter::direct_pass() {
             // Copied as written.
             work_end_kept_ = true;
             region_switch_pass();
+        } else if (work_.start == line_start::literal) {
+            // Copied as written, with the code after a literal that ends here still read as
+            // region_line_pass reads it.
+            work_end_kept_ = true;
+            region_switch_pass();
+            keyword_pass();
+            if (follows_statements_) {
+                follow_statement(0);
+            }
+            outdent_flag = false;
         } else if (work_.start == line_start::comment) {
             // A line inside a comment, with no code: shifted as place_held_regions would.
             work_end_kept_ = false;

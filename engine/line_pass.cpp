@@ -72,6 +72,11 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       echo_wanted_(console.wants_echo()),
       align_(rules.align_list),
       carry_(rules) {
+    // Where lines are final once built, only the comment column reads a line's comment in
+    // its mask (to find where it moves it); without one, nothing reads past the code.
+    if (lines_direct_ && rules.comment_column == -1) {
+        regions_.read_code_only();
+    }
     for (const align_entry& entry : rules.align_list) {
         align_starts_.add(entry.text);
     }

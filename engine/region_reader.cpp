@@ -344,8 +344,11 @@ void region_reader::read_code(cursor& c) const {
                 if (may_switch(c.line, c.at)) {
                     note_switch(c);
                 }
-                c.mark(c.line.size() - c.at, comment_byte);
                 c.line_comment = true;
+                if (!code_only_ || c.masked || c.trace != nullptr) {
+                    c.mark(c.line.size() - c.at, comment_byte);
+                }
+                c.at = c.line.size();
                 return;
             case region_kind::heredoc: {
                 std::size_t from = c.at;

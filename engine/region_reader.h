@@ -65,6 +65,9 @@ struct region_trace {
 class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
+    // Where nothing reads what follows the code of a line, a line comment that is the line's
+    // first region leaves the line unmasked: it is plain up to its code end.
+    void read_code_only() { code_only_ = true; }
 
     // What read_from is given where no one looked for the line's first open byte.
     static constexpr std::size_t not_searched = static_cast<std::size_t>(-1);
@@ -177,6 +180,7 @@ class region_reader {
     void list_seconds();
 
     const region_rules& rules_;
+    bool code_only_ = false;
     // The bytes that may begin a region: the first bytes of open tokens and the escape.
     basic_byte_finder<8> open_starts_;
     std::vector<const std::string*> verbatim_opens_;

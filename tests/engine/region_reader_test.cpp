@@ -110,6 +110,45 @@ TEST(region_reader, reads_heredoc_bodies_up_to_their_word) {
                                                line_start::heredoc, line_start::code}));
 }
 
+// A reader told that nothing reads past a line's code leaves a line comment that is the
+// line's first region unmasked; the code it gives, where it ends and what the line ends in
+// are those of the masking reader, and so is the switch a comment makes.
+TEST(region_reader, leaves_a_first_line_comment_unmasked_where_only_code_is_read) {
+    format_rules rules =
+        testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + c_regions + "SWITCH //pralo\n");
+    region_reader masking(rules.regions);
+    region_reader code_only(rules.regions);
+    code_only.read_code_only();
+    struct case_line {
+        std::string line;
+        bool plain;
+    };
+    const case_line cases[] = {
+        {"a; // b { \"c", true},   {"// only", true},         {"//pralo- off", true},
+        {"x = \"s\" // t", false}, {"/* a */ b // c", false}, {"d /* e", false},
+        {"f = 1;", true},
+    };
+    for (const case_line& c : cases) {
+        region_state state_a;
+        region_state state_b;
+        std::string mask_a;
+        std::string mask_b;
+        line_reading a;
+        line_reading b;
+        masking.read(a, c.line, state_a, mask_a);
+        code_only.read(b, c.line, state_b, mask_b);
+        EXPECT_EQ(b.plain, c.plain) << c.line;
+        ASSERT_EQ(a.code_end, b.code_end) << c.line;
+        std::string_view code_a = std::string_view(a.plain ? c.line : mask_a).substr(0, a.code_end);
+        std::string_view code_b = std::string_view(b.plain ? c.line : mask_b).substr(0, b.code_end);
+        EXPECT_EQ(code_a, code_b) << c.line;
+        EXPECT_EQ(a.ends_in_code, b.ends_in_code) << c.line;
+        EXPECT_EQ(a.opens_comment, b.opens_comment) << c.line;
+        EXPECT_EQ(a.switch_sign, b.switch_sign) << c.line;
+        EXPECT_EQ(state_a.open, state_b.open) << c.line;
+    }
+}
+
 TEST(region_reader, prefers_the_longest_open_token) {
     EXPECT_EQ(masks_of("LINE --\nBLOCK --[[ ]]\nSTRING [[ ]] LINES\n",
                        {"a --[[ b", "c ]] d -- e", "f [[ g", "]] h"}),
