@@ -13,6 +13,19 @@
 
 namespace pralo {
 
+// Puts `value` in place `taken` of `list`, whose first `taken` places are in use. The first
+// value fills every place, so that a set of fewer values than places repeats one of them and
+// the places can all be compared without a count.
+template <typename value_type, std::size_t places>
+void put_in_place(value_type (&list)[places], std::size_t taken, const value_type& value) {
+    if (taken >= places) {
+        return;
+    }
+    for (std::size_t i = taken; i < (taken == 0 ? places : taken + 1); ++i) {
+        list[i] = value;
+    }
+}
+
 #if defined(__SSE2__)
 
 // Sixteen copies of each of `count` bytes; a set of fewer bytes repeats one of them.

@@ -303,22 +303,12 @@ class byte_classes {
                 continue;
             }
 #if defined(__SSE2__)
-            if (delimiter_count_ < delimiter_places) {
-                for (std::size_t i = delimiter_count_;
-                     i < (delimiter_count_ == 0 ? delimiter_places : delimiter_count_ + 1); ++i) {
-                    delimiters_.wanted[i] = _mm_set1_epi8(static_cast<char>(c));
-                }
-            }
+            put_in_place(delimiters_.wanted, delimiter_count_, _mm_set1_epi8(static_cast<char>(c)));
 #endif
             ++delimiter_count_;
             if ((classes_[c] & longer_delimiter) != 0) {
 #if defined(__SSE2__)
-                if (longer_count_ < longer_places) {
-                    for (std::size_t i = longer_count_;
-                         i < (longer_count_ == 0 ? longer_places : longer_count_ + 1); ++i) {
-                        longers_.wanted[i] = _mm_set1_epi8(static_cast<char>(c));
-                    }
-                }
+                put_in_place(longers_.wanted, longer_count_, _mm_set1_epi8(static_cast<char>(c)));
 #endif
                 ++longer_count_;
             }

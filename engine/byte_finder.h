@@ -20,12 +20,7 @@ class basic_byte_finder {
         }
         set_.add(text);
 #if defined(__SSE2__)
-        // The first byte fills the places that no byte takes.
-        if (count_ < places) {
-            for (std::size_t i = count_; i < (count_ == 0 ? places : count_ + 1); ++i) {
-                blocks_.wanted[i] = _mm_set1_epi8(text[0]);
-            }
-        }
+        put_in_place(blocks_.wanted, count_, _mm_set1_epi8(text[0]));
 #endif
         ++count_;
         compares_ = count_ > places ? 0 : count_ <= 2 ? 2 : count_ <= 4 ? 4 : places;

@@ -87,19 +87,13 @@ class keyword_starts {
     enum class compares : unsigned char { two_four, counted, firsts };
 
     // A pair noted once; past the places, only the count grows, which turns the pairs off.
-    // The first fills the places that no pair takes.
     static void add_to(pair (&list)[places], std::size_t& count, char first, char second) {
         for (std::size_t i = 0; i < count && i < places; ++i) {
             if (list[i].first == first && list[i].second == second) {
                 return;
             }
         }
-        if (count < places) {
-            const pair added{first, second, _mm_set1_epi8(first), _mm_set1_epi8(second)};
-            for (std::size_t i = count; i < (count == 0 ? places : count + 1); ++i) {
-                list[i] = added;
-            }
-        }
+        put_in_place(list, count, pair{first, second, _mm_set1_epi8(first), _mm_set1_epi8(second)});
         ++count;
     }
 

@@ -8,6 +8,7 @@
 namespace pralo {
 namespace {
 
+using testing::random_lines;
 using testing::rules_from;
 using testing::trickle_source;
 
@@ -59,14 +60,7 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
     for (const std::string& tpl : templates) {
         format_rules rules = rules_from(tpl);
         for (int round = 0; round < 300; ++round) {
-            std::string input;
-            for (int line = 0; line < 8; ++line) {
-                std::size_t length = random() % 8;
-                for (std::size_t i = 0; i < length; ++i) {
-                    input += pieces[random() % pieces.size()];
-                }
-                input += "\n";
-            }
+            std::string input = random_lines(pieces, random, 8, 8);
             run_settings settings;
             settings.ends = round % 2 == 0 ? formatted_ends::trimmed : formatted_ends::as_built;
             if (round % 3 == 0) {

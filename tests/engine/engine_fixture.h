@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,21 @@ inline format_rules rules_from(const std::string& template_text) {
     auto error = read_template(reader, rules, warnings);
     EXPECT_FALSE(error.has_value()) << (error ? error->messages.front() : "");
     return rules;
+}
+
+// `lines` lines of fewer than `most_pieces` pieces each, drawn at random: small texts on which
+// two ways of formatting must agree.
+inline std::string random_lines(const std::vector<std::string>& pieces, std::mt19937& random,
+                                int lines, std::size_t most_pieces) {
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        std::size_t length = random() % most_pieces;
+        for (std::size_t i = 0; i < length; ++i) {
+            text += pieces[random() % pieces.size()];
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 // Lines joined, each followed by a line feed.

@@ -9,6 +9,7 @@ namespace {
 
 using testing::expect_formats;
 using testing::format_text;
+using testing::random_lines;
 using testing::rules_from;
 
 // Blank and semicolon as delimiters, the given KEYWORDS and BLOCKS bodies.
@@ -194,14 +195,7 @@ TEST(keyword_pass, looking_only_where_keywords_begin_finds_what_cutting_every_to
                                              "/*}*/", "// {",  "e",   "ca", "abcdefghijklmnop"};
     std::mt19937 random(20261224);
     for (int round = 0; round < 400; ++round) {
-        std::string input;
-        for (int line = 0; line < 6; ++line) {
-            std::size_t length = random() % 24;
-            for (std::size_t i = 0; i < length; ++i) {
-                input += pieces[random() % pieces.size()];
-            }
-            input += "\n";
-        }
+        std::string input = random_lines(pieces, random, 6, 24);
         SCOPED_TRACE(input);
         ASSERT_EQ(format_text(located, input), format_text(walked, input));
     }
@@ -229,14 +223,7 @@ TEST(keyword_pass, looking_only_at_words_finds_what_cutting_every_token_finds) {
                                              "a:=begin", "=begin",  "abcdefghijklmnopqrstuvwxyz"};
     std::mt19937 random(20261224);
     for (int round = 0; round < 300; ++round) {
-        std::string input;
-        for (int line = 0; line < 6; ++line) {
-            std::size_t length = random() % 40;
-            for (std::size_t i = 0; i < length; ++i) {
-                input += pieces[random() % pieces.size()];
-            }
-            input += "\n";
-        }
+        std::string input = random_lines(pieces, random, 6, 40);
         SCOPED_TRACE(input);
         ASSERT_EQ(format_text(in_words, input), format_text(walked, input));
     }
