@@ -20,7 +20,7 @@ bool text_reader::fill() {
     if (at_end_) {
         return false;
     }
-    std::ptrdiff_t count = source_.read(buffer_.get(), read_size);
+    std::ptrdiff_t count = source_.read(buffer_, read_size);
     line_ends_.forget();
     bytes_before_buffer_ += end_;
     if (count <= 0) {
@@ -32,7 +32,7 @@ bool text_reader::fill() {
     begin_ = 0;
     end_ = static_cast<std::size_t>(count);
     // What is read past the end is set, so that no lookup reads a byte never written.
-    std::memset(buffer_.get() + end_, 0, newline_finder::overread);
+    std::memset(buffer_ + end_, 0, newline_finder::overread);
     return true;
 }
 
@@ -47,27 +47,27 @@ bool text_reader::read_spanning_line() {
         if (begin_ == end_ && !fill()) {
             break;
         }
-        char* start = buffer_.get() + begin_;
-        std::size_t found = line_ends_.find(buffer_.get(), begin_, end_);
+        std::size_t found = line_ends_.find(buffer_, begin_, end_);
         if (found == end_) {
-            raw_line_.append(start, end_ - begin_);
+            raw_line_.append(buffer_ + begin_, end_ - begin_);
             begin_ = end_;
             continue;
         }
-        std::size_t length = found - begin_ + 1;
-        begin_ += length;
         if (raw_line_.empty()) {
-            take_line_in_buffer(start, length);
+            take_line_in_buffer(found);
+            quick_end_ = end_;
         } else {
-            raw_line_.append(start, length);
+            raw_line_.append(buffer_ + begin_, found - begin_ + 1);
+            begin_ = found + 1;
             take_collected_line();
         }
         return true;
     }
+    quick_end_ = 0;
     if (raw_line_.empty()) {
         raw_line_.assign(1, ' ');
-        raw_ = raw_line_;
-        text_size_ = 1;
+        text_ = raw_line_;
+        line_feed_ = false;
         last_crlf_ = false;
         return false;
     }
@@ -76,10 +76,13 @@ bool text_reader::read_spanning_line() {
 }
 
 void text_reader::take_collected_line() {
+    quick_end_ = 0;
+    ++lines_read_;
     std::size_t size = raw_line_.size();
     last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
     if (last_crlf_) {
         raw_line_.erase(size - 2, 1);
+        ++crlf_lines_;
     }
     // A longer line is not grown for it, which could copy it. The bytes past the end are
     // set, so that what is read there was written.
@@ -88,16 +91,16 @@ void text_reader::take_collected_line() {
         raw_line_.append(readable_past_end, '\0');
         raw_line_.resize(length);
     }
-    raw_ = raw_line_;
-    text_size_ = raw_.size() - static_cast<std::size_t>(raw_.back() == '\n');
-    bytes_read_ += raw_line_.size() + 1;
+    line_feed_ = raw_line_.back() == '\n';
+    text_ =
+        std::string_view(raw_line_.data(), raw_line_.size() - static_cast<std::size_t>(line_feed_));
 }
 
 bool text_reader::read_line(std::string& line) {
     if (!read_raw_line()) {
         return false;
     }
-    normalise_line(raw_, line);
+    normalise_line(raw_line(), line);
     return true;
 }
 

@@ -42,13 +42,11 @@ class text_reader {
     // Inline, as every line read takes it: most lines lie wholly in the buffer, and are not
     // copied out of it.
     bool read_raw_line() {
-        if (raw_line_.empty() && begin_ < end_) {
-            std::size_t found = line_ends_.find(buffer_.get(), begin_, end_);
-            if (found != end_) {
-                take_line_in_buffer(buffer_.get() + begin_, found - begin_ + 1);
-                begin_ = found + 1;
-                return true;
-            }
+        std::size_t found = line_ends_.find(buffer_, begin_, end_);
+        // Below quick_end_ only when the line before lay in this buffer too (see quick_end_).
+        if (found < quick_end_) {
+            take_line_in_buffer(found);
+            return true;
         }
         return read_spanning_line();
     }
@@ -65,16 +63,25 @@ class text_reader {
     static constexpr std::size_t padded_most = std::size_t{1} << 20;
 
     // Valid until the next read: a view into the read buffer when the line lies wholly in it.
-    std::string_view raw_line() const { return raw_; }
+    std::string_view raw_line() const {
+        return {text_.data(), text_.size() + static_cast<std::size_t>(line_feed_)};
+    }
     // The raw line without its line feed.
-    std::string_view raw_text() const { return {raw_.data(), text_size_}; }
+    std::string_view raw_text() const { return text_; }
     // True when the last line read ended in a CR LF pair.
     bool last_line_ended_crlf() const { return last_crlf_; }
-    // The length of each line as read plus one, summed over the lines read.
-    std::uint64_t bytes_read() const { return bytes_read_; }
+    // The length of each line as read plus one, summed over the lines read: the bytes they
+    // came from, less the CR of each pair, plus one a line.
+    std::uint64_t bytes_read() const {
+        return bytes_taken() - taken_at_reset_ + lines_read_ - crlf_lines_;
+    }
     // The bytes of the stream that the lines read so far came from, their ends included.
     std::uint64_t bytes_taken() const { return bytes_before_buffer_ + begin_; }
-    void reset_bytes_read() { bytes_read_ = 0; }
+    void reset_bytes_read() {
+        taken_at_reset_ = bytes_taken();
+        lines_read_ = 0;
+        crlf_lines_ = 0;
+    }
     bool at_end() const { return at_end_; }
     bool failed() const { return failed_; }
 
@@ -82,36 +89,58 @@ class text_reader {
     bool fill();
     // A line that goes on past the end of the buffer, or the first after a line collected.
     bool read_spanning_line();
-    // The line ends in its line feed.
-    void take_line_in_buffer(char* start, std::size_t length) {
-        last_crlf_ = length >= 2 && start[length - 2] == '\r';
-        if (last_crlf_) {
+    // The line from begin_ up to its line feed at `found`.
+    void take_line_in_buffer(std::size_t found) {
+        char* start = buffer_ + begin_;
+        std::size_t size = found - begin_;
+        begin_ = found + 1;
+        ++lines_read_;
+        // Before the line feed of an empty line stands the line feed of the line before or
+        // the byte in front of the buffer, so the byte before it may be read without asking.
+        char* before = buffer_ + found - 1;
+        last_crlf_ = *before == '\r';
+        if (last_crlf_) [[unlikely]] {
             // The CR of the pair becomes the line's end; the buffer is read past it already.
-            start[length - 2] = '\n';
-            --length;
+            *before = '\n';
+            --size;
+            ++crlf_lines_;
         }
-        raw_ = std::string_view(start, length);
-        text_size_ = length - 1;
-        bytes_read_ += length + 1;
+        text_ = std::string_view(start, size);
+        line_feed_ = true;
     }
     void take_collected_line();
 
     byte_source& source_;
     static constexpr std::size_t read_size = 1 << 16;
+    // In front of the text, so that the byte before a line at the start of the buffer may be
+    // read; as much as keeps the text aligned as the allocation is.
+    static constexpr std::size_t front = 64;
     // Not cleared when made: a source that gives less than `read_size` at a time (a shared
     // reading, a pipe) leaves the rest of it untouched, and so never resident.
-    std::unique_ptr<char[]> buffer_ =
-        std::make_unique_for_overwrite<char[]>(read_size + newline_finder::overread);
+    std::unique_ptr<char[]> storage_ =
+        std::make_unique_for_overwrite<char[]>(front + read_size + newline_finder::overread);
+    char* const buffer_ = start_of_text(storage_.get());
+    static char* start_of_text(char* storage) {
+        storage[front - 1] = '\0';
+        return storage + front;
+    }
     newline_finder line_ends_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    // end_ while the last line read lay in the buffer, else 0: a line found below it is taken
+    // from the buffer at once, and any other read goes the long way, which also lets go of
+    // the text of a line collected.
+    std::size_t quick_end_ = 0;
     std::string raw_line_ = " ";  // a line that spans refills of the buffer
-    std::string_view raw_ = raw_line_;
-    std::size_t text_size_ = 1;  // of raw_ without its line feed
+    std::string_view text_ = raw_line_;
+    bool line_feed_ = false;  // whether the raw line ends in one, past text_
     bool last_crlf_ = false;
     bool at_end_ = false;
     bool failed_ = false;
-    std::uint64_t bytes_read_ = 0;
+    // For bytes_read(): where the count began, and the lines and CR LF pairs read since.
+    std::uint64_t taken_at_reset_ = 0;
+    std::uint64_t lines_read_ = 0;
+    std::uint64_t crlf_lines_ = 0;
     // The bytes of the stream read into the buffer before what it holds now: the lines taken
     // end where the buffer is read up to.
     std::uint64_t bytes_before_buffer_ = 0;
