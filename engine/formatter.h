@@ -45,7 +45,7 @@ class formatter {
     bool take_carried_line();
     // Numbers a line read from the source and puts it into work_line: as read when the
     // line will be copied, normalised when it will be formatted. raw_text lies outside
-    // work_line.
+    // work_line. The range of lines formatted is the same for every line of a run.
     void start_source_line(std::string_view raw_text, std::int32_t start_line,
                            std::int32_t stop_line);
     // Formats or copies work_line and writes the line before it.
@@ -238,6 +238,8 @@ class formatter {
     void write_final_line();
     void place_held_regions();
     void move_to_next_line();
+    // Sets in_range for the line numbered now, and notes the next line where it changes.
+    void enter_line_range(std::int32_t start_line, std::int32_t stop_line);
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
     void insert_held_indent() {
@@ -249,6 +251,8 @@ class formatter {
     // Keeps a line that joins the run of lines being aligned; false when it joins none.
     bool group_line(std::string_view line);
 
+    // The number of the next line where in_range changes; past every line once none does.
+    std::int64_t range_change_ = 1;
     std::array<std::string, 2> line_slots_;
     std::string* held_slot_ = &line_slots_[0];
     std::string* work_slot_ = &line_slots_[1];

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/formatter.h"
 #include "engine/region_line.h"
 #include "engine/text_part.h"
@@ -88,13 +90,28 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
 void formatter::start_source_line(std::string_view raw_text, std::int32_t start_line,
                                   std::int32_t stop_line) {
     ++source_line_number;
-    in_range = start_line <= source_line_number && source_line_number <= stop_line;
+    // Looked at only where the range begins or ends, not at every line.
+    if (source_line_number == range_change_) [[unlikely]] {
+        enter_line_range(start_line, stop_line);
+    }
     if (regions_used_) {
         start_region_line(raw_text);
     } else if (formatted_mode()) {
         trim_line(raw_text, work_line());
     } else {
         assign_outside(work_line(), raw_text);
+    }
+}
+
+void formatter::enter_line_range(std::int32_t start_line, std::int32_t stop_line) {
+    std::int64_t line = source_line_number;
+    in_range = start_line <= line && line <= stop_line;
+    if (line < start_line) {
+        range_change_ = start_line;
+    } else if (in_range) {
+        range_change_ = std::int64_t{stop_line} + 1;
+    } else {
+        range_change_ = std::numeric_limits<std::int64_t>::max();
     }
 }
 
