@@ -1,5 +1,5 @@
-// Line ends found 64 bytes at a time: most lines are short, and a search call for each
-// would cost more in the call than in the search.
+// Line ends found 64 bytes at a time, in the order of the text: most lines are short, and
+// a search call for each would cost more in the call than in the search.
 #pragma once
 
 #include <cstddef>
@@ -16,36 +16,30 @@ class newline_finder {
     // Bytes that may be read past the end of the text: its buffer must hold them.
     static constexpr std::size_t overread = 64;
 
-    // The text has changed: what was found in it no longer holds.
-    void forget() { base_ = nothing; }
+    // The search begins at the first byte of `text`, which may have changed.
+    void start(const char* text) {
+        block_end_ = text;
+        bits_ = 0;
+    }
 
-    // Where the first '\n' of bytes[from, end) stands, or end. The bytes from `end` to
-    // end + overread must be readable; they are never taken for the text.
-    std::size_t find(const char* bytes, std::size_t from, std::size_t end) {
-        // One compare tells whether `from` lies in the block found last: before it, the
-        // difference wraps round to a large number, and so it does from `nothing`.
-        std::size_t offset = from - base_;
-        if (offset < overread) {
-            std::uint64_t left = bits_ >> offset;
-            if (left != 0) {
-                return from + static_cast<std::size_t>(__builtin_ctzll(left));
+    // Where the first '\n' after the one found last stands (from the text's start on, for
+    // the first), or `end`, again at each call, once none is left before `end`. The bytes
+    // from `end` to end + overread must be readable; they are never taken for the text.
+    const char* next(const char* end) {
+        // The line ends of the block searched last that are not taken yet.
+        while (bits_ == 0) {
+            if (block_end_ >= end) {
+                return end;
             }
-            from = base_ + overread;
+            bits_ = block_bits(block_end_, static_cast<std::size_t>(end - block_end_));
+            block_end_ += overread;
         }
-        for (; from < end; from += overread) {
-            base_ = from;
-            bits_ = block_bits(bytes + from, end - from);
-            if (bits_ != 0) {
-                return from + static_cast<std::size_t>(__builtin_ctzll(bits_));
-            }
-        }
-        return end;
+        const char* found = block_end_ - overread + static_cast<unsigned>(__builtin_ctzll(bits_));
+        bits_ &= bits_ - 1;
+        return found;
     }
 
   private:
-    // Farther than a block from every place in a buffer.
-    static constexpr std::size_t nothing = static_cast<std::size_t>(-1) / 2;
-
     // A bit for each '\n' of the 64 bytes from `at`, of which `valid` belong to the text.
     static std::uint64_t block_bits(const char* at, std::size_t valid) {
         std::uint64_t bits = 0;
@@ -67,7 +61,7 @@ class newline_finder {
         return bits;
     }
 
-    std::size_t base_ = nothing;
+    const char* block_end_ = nullptr;
     std::uint64_t bits_ = 0;
 };
 

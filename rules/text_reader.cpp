@@ -21,62 +21,59 @@ bool text_reader::fill() {
         return false;
     }
     std::ptrdiff_t count = source_.read(buffer_, read_size);
-    line_ends_.forget();
-    bytes_before_buffer_ += end_;
+    line_ends_.start(buffer_);
+    bytes_before_buffer_ += static_cast<std::uint64_t>(end_ - buffer_);
+    begin_ = buffer_;
     if (count <= 0) {
-        begin_ = end_ = 0;
+        end_ = buffer_;
         at_end_ = true;
         failed_ = count < 0;
         return false;
     }
-    begin_ = 0;
-    end_ = static_cast<std::size_t>(count);
+    end_ = buffer_ + count;
     // What is read past the end is set, so that no lookup reads a byte never written.
-    std::memset(buffer_ + end_, 0, newline_finder::overread);
+    std::memset(end_, 0, newline_finder::overread);
     return true;
 }
 
-bool text_reader::read_spanning_line() {
+bool text_reader::read_spanning_line(const char* found) {
     // The text of a long line is not kept once the next line is read.
     constexpr std::size_t kept_capacity = 1 << 20;
     if (raw_line_.capacity() > kept_capacity) {
         std::string().swap(raw_line_);
     }
     raw_line_.clear();
-    for (;;) {
-        if (begin_ == end_ && !fill()) {
-            break;
-        }
-        std::size_t found = line_ends_.find(buffer_, begin_, end_);
-        if (found == end_) {
-            raw_line_.append(buffer_ + begin_, end_ - begin_);
-            begin_ = end_;
-            continue;
-        }
-        if (raw_line_.empty()) {
-            take_line_in_buffer(found);
-            quick_end_ = end_;
-        } else {
-            raw_line_.append(buffer_ + begin_, found - begin_ + 1);
-            begin_ = found + 1;
+    while (found == end_) {
+        raw_line_.append(begin_, static_cast<std::size_t>(end_ - begin_));
+        begin_ = end_;
+        if (!fill()) {
+            quick_end_ = buffer_;
+            if (raw_line_.empty()) {
+                raw_line_.assign(1, ' ');
+                text_ = raw_line_;
+                line_feed_ = false;
+                last_crlf_ = false;
+                return false;
+            }
             take_collected_line();
+            return true;
         }
-        return true;
+        found = line_ends_.next(end_);
     }
-    quick_end_ = 0;
     if (raw_line_.empty()) {
-        raw_line_.assign(1, ' ');
-        text_ = raw_line_;
-        line_feed_ = false;
-        last_crlf_ = false;
-        return false;
+        take_line_in_buffer(found);
+        quick_end_ = end_;
+    } else {
+        auto length = static_cast<std::size_t>(found - begin_) + 1;
+        raw_line_.append(begin_, length);
+        begin_ += length;
+        take_collected_line();
     }
-    take_collected_line();
     return true;
 }
 
 void text_reader::take_collected_line() {
-    quick_end_ = 0;
+    quick_end_ = buffer_;
     ++lines_read_;
     std::size_t size = raw_line_.size();
     last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';

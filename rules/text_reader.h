@@ -32,7 +32,7 @@ class string_source : public byte_source {
 // A text stream: a CR LF pair reads as one LF. Lines are read whole, whatever their length.
 class text_reader {
   public:
-    explicit text_reader(byte_source& source) : source_(source) {}
+    explicit text_reader(byte_source& source) : source_(source) { line_ends_.start(buffer_); }
     // The line read may be a view into the reader's own buffer.
     text_reader(const text_reader&) = delete;
     text_reader& operator=(const text_reader&) = delete;
@@ -40,15 +40,16 @@ class text_reader {
     // Reads the next line into raw_line() exactly as read, line feed included.
     // Gives false at the end of the stream or on a read error; raw_line() is then " ".
     // Inline, as every line read takes it: most lines lie wholly in the buffer, and are not
-    // copied out of it.
-    bool read_raw_line() {
-        std::size_t found = line_ends_.find(buffer_, begin_, end_);
+    // copied out of it. Forced, as the loop of a run that calls it is large: left to itself
+    // the compiler may keep it out of line there.
+    [[gnu::always_inline]] bool read_raw_line() {
+        const char* found = line_ends_.next(end_);
         // Below quick_end_ only when the line before lay in this buffer too (see quick_end_).
         if (found < quick_end_) {
             take_line_in_buffer(found);
             return true;
         }
-        return read_spanning_line();
+        return read_spanning_line(found);
     }
 
     // read_raw_line(), then the normalised form of the line into `line`: white space before
@@ -76,7 +77,9 @@ class text_reader {
         return bytes_taken() - taken_at_reset_ + lines_read_ - crlf_lines_;
     }
     // The bytes of the stream that the lines read so far came from, their ends included.
-    std::uint64_t bytes_taken() const { return bytes_before_buffer_ + begin_; }
+    std::uint64_t bytes_taken() const {
+        return bytes_before_buffer_ + static_cast<std::uint64_t>(begin_ - buffer_);
+    }
     void reset_bytes_read() {
         taken_at_reset_ = bytes_taken();
         lines_read_ = 0;
@@ -87,17 +90,18 @@ class text_reader {
 
   private:
     bool fill();
-    // A line that goes on past the end of the buffer, or the first after a line collected.
-    bool read_spanning_line();
+    // A line that goes on past the end of the buffer, or the first after a line collected,
+    // whose line feed the buffer holds at `found` or not at all (end_).
+    bool read_spanning_line(const char* found);
     // The line from begin_ up to its line feed at `found`.
-    void take_line_in_buffer(std::size_t found) {
-        char* start = buffer_ + begin_;
-        std::size_t size = found - begin_;
-        begin_ = found + 1;
+    void take_line_in_buffer(const char* found) {
+        char* start = begin_;
+        auto size = static_cast<std::size_t>(found - start);
+        begin_ = start + size + 1;
         ++lines_read_;
         // Before the line feed of an empty line stands the line feed of the line before or
         // the byte in front of the buffer, so the byte before it may be read without asking.
-        char* before = buffer_ + found - 1;
+        char* before = start + size - 1;
         last_crlf_ = *before == '\r';
         if (last_crlf_) [[unlikely]] {
             // The CR of the pair becomes the line's end; the buffer is read past it already.
@@ -125,12 +129,13 @@ class text_reader {
         return storage + front;
     }
     newline_finder line_ends_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    // end_ while the last line read lay in the buffer, else 0: a line found below it is taken
-    // from the buffer at once, and any other read goes the long way, which also lets go of
-    // the text of a line collected.
-    std::size_t quick_end_ = 0;
+    // What the buffer holds that is not taken yet.
+    char* begin_ = buffer_;
+    char* end_ = buffer_;
+    // end_ while the last line read lay in the buffer, else its start: a line found below it
+    // is taken from the buffer at once, and any other read goes the long way, which also
+    // lets go of the text of a line collected.
+    const char* quick_end_ = buffer_;
     std::string raw_line_ = " ";  // a line that spans refills of the buffer
     std::string_view text_ = raw_line_;
     bool line_feed_ = false;  // whether the raw line ends in one, past text_
