@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,14 @@ class formatter {
     bool take_carried_line();
     // Numbers a line read from the source and puts it into work_line: as read when the
     // line will be copied, normalised when it will be formatted. raw_text lies outside
-    // work_line. The range of lines formatted is the same for every line of a run.
-    void start_source_line(std::string_view raw_text, std::int32_t start_line,
-                           std::int32_t stop_line);
+    // work_line.
+    void start_source_line(std::string_view raw_text);
+    // The numbers of the first and the last line formatted, set before the first line; every
+    // line is, until it is set.
+    void set_line_range(std::int32_t start_line, std::int32_t stop_line) {
+        start_line_ = start_line;
+        stop_line_ = stop_line;
+    }
     // Formats or copies work_line and writes the line before it.
     void line_pass() {
         if (!direct_pass()) {
@@ -239,7 +245,7 @@ class formatter {
     void place_held_regions();
     void move_to_next_line();
     // Sets in_range for the line numbered now, and notes the next line where it changes.
-    void enter_line_range(std::int32_t start_line, std::int32_t stop_line);
+    void enter_line_range();
     // Puts the held line's kept indentation in front of it, for the passes that read its
     // columns.
     void insert_held_indent() {
@@ -253,6 +259,8 @@ class formatter {
 
     // The number of the next line where in_range changes; past every line once none does.
     std::int64_t range_change_ = 1;
+    std::int32_t start_line_ = 1;
+    std::int32_t stop_line_ = std::numeric_limits<std::int32_t>::max();
     std::array<std::string, 2> line_slots_;
     std::string* held_slot_ = &line_slots_[0];
     std::string* work_slot_ = &line_slots_[1];

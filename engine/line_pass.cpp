@@ -1,5 +1,3 @@
-#include <limits>
-
 #include "engine/formatter.h"
 #include "engine/region_line.h"
 #include "engine/text_part.h"
@@ -87,12 +85,11 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
     }
 }
 
-void formatter::start_source_line(std::string_view raw_text, std::int32_t start_line,
-                                  std::int32_t stop_line) {
+void formatter::start_source_line(std::string_view raw_text) {
     ++source_line_number;
     // Looked at only where the range begins or ends, not at every line.
     if (source_line_number == range_change_) [[unlikely]] {
-        enter_line_range(start_line, stop_line);
+        enter_line_range();
     }
     if (regions_used_) {
         start_region_line(raw_text);
@@ -103,13 +100,13 @@ void formatter::start_source_line(std::string_view raw_text, std::int32_t start_
     }
 }
 
-void formatter::enter_line_range(std::int32_t start_line, std::int32_t stop_line) {
+void formatter::enter_line_range() {
     std::int64_t line = source_line_number;
-    in_range = start_line <= line && line <= stop_line;
-    if (line < start_line) {
-        range_change_ = start_line;
+    in_range = start_line_ <= line && line <= stop_line_;
+    if (line < start_line_) {
+        range_change_ = start_line_;
     } else if (in_range) {
-        range_change_ = std::int64_t{stop_line} + 1;
+        range_change_ = std::int64_t{stop_line_} + 1;
     } else {
         range_change_ = std::numeric_limits<std::int64_t>::max();
     }

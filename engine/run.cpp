@@ -91,6 +91,7 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
     formatter lines(rules, writer, console, settings.start_indent,
                     settings.header ? first_emission::written : first_emission::left_out,
                     settings.ends);
+    lines.set_line_range(settings.start_line, settings.stop_line);
     source.reset_bytes_read();
     double start_time = clock.now();
     // The first line is read before the header so that the header takes its line end.
@@ -111,7 +112,7 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
                 break;
             }
             unread_line = false;
-            lines.start_source_line(source.raw_text(), settings.start_line, settings.stop_line);
+            lines.start_source_line(source.raw_text());
             if (watched) {
                 double elapsed = clock.now() - start_time;
                 console.progress(percent_of(source.bytes_read(), source_size), elapsed);

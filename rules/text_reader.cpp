@@ -62,6 +62,7 @@ bool text_reader::read_spanning_line(const char* found) {
     }
     if (raw_line_.empty()) {
         take_line_in_buffer(found);
+        line_feed_ = true;
         quick_end_ = end_;
     } else {
         auto length = static_cast<std::size_t>(found - begin_) + 1;

@@ -109,8 +109,9 @@ class text_reader {
             --size;
             ++crlf_lines_;
         }
+        // line_feed_ holds already: the line before lay in the buffer too, or the long way
+        // that took this one sets it.
         text_ = std::string_view(start, size);
-        line_feed_ = true;
     }
     void take_collected_line();
 
