@@ -19,10 +19,11 @@ TEST(newline_finder, finds_each_line_end_in_turn_as_a_plain_search_does) {
     for (std::size_t end :
          {std::size_t{0}, std::size_t{1}, std::size_t{64}, std::size_t{100}, text.size()}) {
         newline_finder finder;
+        finder.start(buffer.data());
         std::size_t from = 0;
         for (;;) {
             std::size_t expected = std::min(text.find('\n', from), end);
-            ASSERT_EQ(finder.next(buffer.data(), end), expected)
+            ASSERT_EQ(finder.next(buffer.data() + end) - buffer.data(), expected)
                 << "from " << from << " to " << end;
             if (expected == end) {
                 break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "rules/scan.h"
@@ -116,6 +117,50 @@ TEST(text_reader, turns_only_a_cr_lf_pair_into_a_line_feed) {
         EXPECT_EQ(reader.bytes_read(), 3u + 5u + 3u + 6u);
         EXPECT_FALSE(reader.read_raw_line());
         EXPECT_EQ(reader.raw_line(), " ");
+    }
+}
+
+// Random texts of short and long lines, line feeds, CRs and CR LF pairs, read in pieces of
+// many sizes, against a plain split: the lines read from the buffer and those collected over
+// several reads come out alike, with their ends and counts.
+TEST(text_reader, reads_random_texts_as_a_plain_split_does) {
+    std::mt19937 random(7);
+    const std::string pieces[] = {"\n", "\r", "\r\n", "x", "ab", "  ", "\t"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        auto parts = std::uniform_int_distribution<int>(0, 400)(random);
+        for (int i = 0; i < parts; ++i) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, 6)(random)];
+            if (std::uniform_int_distribution<int>(0, 60)(random) == 0) {
+                text +=
+                    std::string(std::uniform_int_distribution<std::size_t>(60, 70000)(random), 'y');
+            }
+        }
+        std::size_t step = std::uniform_int_distribution<std::size_t>(1, 3)(random) == 1
+                               ? std::uniform_int_distribution<std::size_t>(1, 9)(random)
+                               : std::size_t{1} << 16;
+        SCOPED_TRACE(::testing::Message() << "round " << round << " step " << step);
+        trickle_source source(text, step);
+        text_reader reader(source);
+        std::uint64_t read = 0;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = std::min(text.find('\n', at), text.size());
+            bool line_feed = end < text.size();
+            bool crlf = line_feed && end > at && text[end - 1] == '\r';
+            std::string expected = text.substr(at, end - at - (crlf ? 1 : 0));
+            at = end + (line_feed ? 1 : 0);
+            read += expected.size() + (line_feed ? 1 : 0) + 1;
+            ASSERT_TRUE(reader.read_raw_line());
+            ASSERT_EQ(reader.raw_text(), expected);
+            ASSERT_EQ(reader.raw_line(), expected + (line_feed ? "\n" : ""));
+            ASSERT_EQ(reader.last_line_ended_crlf(), crlf);
+            ASSERT_EQ(reader.bytes_read(), read);
+            ASSERT_EQ(reader.bytes_taken(), at);
+        }
+        EXPECT_FALSE(reader.read_raw_line());
+        EXPECT_EQ(reader.raw_line(), " ");
+        EXPECT_EQ(reader.bytes_taken(), text.size());
     }
 }
 
