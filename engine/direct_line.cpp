@@ -4,8 +4,6 @@
 // copied line take the steps of region_line_pass, build_line and emit_held_line that they take
 // there, or the part of them that tells in the output, and give the same output; every other line
 // takes those, and is written at its emission (write_final_line).
-#include <utility>
-
 #include "engine/formatter.h"
 
 namespace pralo {
@@ -61,7 +59,7 @@ bool formatter::direct_pass() {
     } else {
         return false;
     }
-    finish_direct_line(indentation);
+    finish_direct_line();
     return true;
 }
 
@@ -78,19 +76,14 @@ void formatter::write_blank_line() {
     out_.write_line(trim_ends_ ? std::string_view() : std::string_view(" "));
 }
 
-// The emission's steps for the line, which becomes the held one, written already.
-void formatter::finish_direct_line(std::size_t indentation) {
+// The emission's steps for the line, which becomes the held one, written already. What the
+// emission keeps of a held line (its facts, mask, end, indentation and bracket) is not kept:
+// it is read only before the held line is written (place_held_regions, write_held_line) or
+// by steps that keep no line direct (joins, alignment), and the next emission sets it anew.
+void formatter::finish_direct_line() {
     if (follows_statements_) {
-        held_leaves_bracket_ = work_leaves_bracket_;
         work_leaves_bracket_ = false;
     }
-    if (!work_.reading.plain) {
-        std::swap(held_mask_slot_, work_mask_slot_);
-    }
-    held_ = work_;
-    held_end_kept_ = work_end_kept_;
-    held_indent_ = indentation;
-    work_indent_ = 0;
     work_direct_ = false;
     move_to_next_line();
 }

@@ -160,7 +160,7 @@ class formatter {
     // Formats and writes the work line at once where it is final once built and the line
     // before it is written already; false, with the line left as it is, for any other.
     bool direct_pass();
-    void finish_direct_line(std::size_t indentation);
+    void finish_direct_line();
     void write_blank_line();
     // The line where it was read; a short one as a fixed run of bytes, which its reader lets
     // be read past its end. Inline, as every line of code written at once takes it.
