@@ -12,14 +12,14 @@ bool formatter::direct_pass() {
     if (!lines_direct_ || write_held_line_) {
         return false;
     }
-    // One write of the line's view and one finish, so that both stay inline.
+    // One write of the line's view and one finish, so that both stay inline. Neither the end
+    // kept nor a start of the token scan is set: the first is read only at an emission, after
+    // the passes that set it, and each pass that reads the scan starts it or sets its token.
     std::size_t indentation = 0;
     if (work_direct_) {
         if (work_.start == line_start::code) {
-            work_end_kept_ = work_.reading.ends_in_literal;
             region_switch_pass();
             keyword_pass();
-            scan_.start(promotion::after_processed_token);
             indentation = start_indentation();
             if (follows_statements_) {
                 follow_statement(indentation);
@@ -27,12 +27,10 @@ bool formatter::direct_pass() {
             starts_block_ = false;
         } else if (work_.start == line_start::verbatim || work_.start == line_start::heredoc) {
             // Copied as written.
-            work_end_kept_ = true;
             region_switch_pass();
         } else if (work_.start == line_start::literal) {
             // Copied as written, with the code after a literal that ends here still read as
             // region_line_pass reads it.
-            work_end_kept_ = true;
             region_switch_pass();
             keyword_pass();
             if (follows_statements_) {
@@ -41,7 +39,6 @@ bool formatter::direct_pass() {
             outdent_flag = false;
         } else if (work_.start == line_start::comment) {
             // A line inside a comment, with no code: shifted as place_held_regions would.
-            work_end_kept_ = false;
             region_switch_pass();
             keyword_pass();
             outdent_flag = false;
@@ -53,7 +50,6 @@ bool formatter::direct_pass() {
         write_work_view(indentation);
     } else if (work_.start == line_start::code && work_line().empty()) {
         // An empty line of code, which the build makes one blank and gives no indentation.
-        work_end_kept_ = false;
         region_switch_pass();
         write_blank_line();
     } else {
@@ -67,7 +63,6 @@ bool formatter::direct_pass() {
 // trimming of ends takes away again. The blank is written without being put into the work
 // line, which nothing reads again before the next line is put there.
 void formatter::write_blank_line() {
-    scan_.start(promotion::after_processed_token);
     starts_block_ = false;
     work_mask().clear();
     work_.reading.plain = true;
