@@ -99,6 +99,9 @@ class text_reader {
         auto size = static_cast<std::size_t>(found - start);
         begin_ = start + size + 1;
         ++lines_read_;
+        // line_feed_ holds already: the line before lay in the buffer too, or the long way
+        // that took this one sets it.
+        text_ = std::string_view(start, size);
         // Before the line feed of an empty line stands the line feed of the line before or
         // the byte in front of the buffer, so the byte before it may be read without asking.
         char* before = start + size - 1;
@@ -106,12 +109,9 @@ class text_reader {
         if (last_crlf_) [[unlikely]] {
             // The CR of the pair becomes the line's end; the buffer is read past it already.
             *before = '\n';
-            --size;
+            text_.remove_suffix(1);
             ++crlf_lines_;
         }
-        // line_feed_ holds already: the line before lay in the buffer too, or the long way
-        // that took this one sets it.
-        text_ = std::string_view(start, size);
     }
     void take_collected_line();
 
