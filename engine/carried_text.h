@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,13 @@ struct carried_text {
     std::string text;
     // The carried line [line_at, line_end), taken first, and the carried rest from rest_at
     // to the end of text; each with the source column it began at.
-    bool line_waits = false;
+    // Which of the two wait, as bits, so that one test tells whether any does.
+    static constexpr std::uint8_t line_slot = 1;
+    static constexpr std::uint8_t rest_slot = 2;
+    std::uint8_t waiting = 0;
     std::size_t line_at = 0;
     std::size_t line_end = 0;
     int line_origin = 0;
-    bool rest_waits = false;
     std::size_t rest_at = 0;
     int rest_origin = 0;
 

@@ -61,14 +61,14 @@ std::size_t carried_text::find(std::string_view token, std::size_t from) {
 
 bool formatter::take_carried_line() {
     carried_text& carry = carry_;
-    bool first_slot = carry.line_waits;
-    if (!first_slot && !carry.rest_waits) {
+    if (carry.waiting == 0) {
         return false;
     }
+    bool first_slot = (carry.waiting & carried_text::line_slot) != 0;
     std::size_t at = first_slot ? carry.line_at : carry.rest_at;
     std::size_t end = first_slot ? carry.line_end : carry.text.size();
     int origin = first_slot ? carry.line_origin : carry.rest_origin;
-    (first_slot ? carry.line_waits : carry.rest_waits) = false;
+    carry.waiting &= first_slot ? ~carried_text::line_slot : ~carried_text::rest_slot;
     std::string_view slot = bytes_of(carry.text, at, end);
     int start = first_nonblank(slot);
     if (start >= 0 && end == carry.text.size()) {
@@ -147,7 +147,7 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
     carried_text& carry = carry_;
     constexpr std::size_t npos = carried_text::npos;
     // A rest that waits stays behind what is carried now; it cannot overlap the work line.
-    bool rest_stays = rest_from == npos && carry.rest_waits;
+    bool rest_stays = rest_from == npos && (carry.waiting & carried_text::rest_slot) != 0;
     if (rest_stays) {
         fill_work();
     }
@@ -175,13 +175,13 @@ void formatter::split_work(std::size_t keep, std::size_t line_from, std::size_t 
         base = 0;
     }
     if (line_to != npos) {
-        carry.line_waits = true;
+        carry.waiting |= carried_text::line_slot;
         carry.line_at = base + line_from;
         carry.line_end = base + line_to;
         carry.line_origin = work_.origin + static_cast<int>(line_from);
     }
     if (rest_from != npos) {
-        carry.rest_waits = true;
+        carry.waiting |= carried_text::rest_slot;
         carry.rest_at = base + rest_from;
         carry.rest_origin = work_.origin + static_cast<int>(rest_from);
     }
