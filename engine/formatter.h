@@ -257,8 +257,9 @@ class formatter {
     // Keeps a line that joins the run of lines being aligned; false when it joins none.
     bool group_line(std::string_view line);
 
-    // The number of the next line where in_range changes; past every line once none does.
-    std::int64_t range_change_ = 1;
+    // The number of the next line where in_range changes, or 0 once none does: lines are
+    // numbered from 1.
+    std::int32_t range_change_ = 1;
     std::int32_t start_line_ = 1;
     std::int32_t stop_line_ = std::numeric_limits<std::int32_t>::max();
     std::array<std::string, 2> line_slots_;

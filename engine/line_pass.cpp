@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/formatter.h"
 #include "engine/region_line.h"
 #include "engine/text_part.h"
@@ -101,14 +103,14 @@ void formatter::start_source_line(std::string_view raw_text) {
 }
 
 void formatter::enter_line_range() {
-    std::int64_t line = source_line_number;
+    std::int32_t line = source_line_number;
     in_range = start_line_ <= line && line <= stop_line_;
     if (line < start_line_) {
         range_change_ = start_line_;
-    } else if (in_range) {
-        range_change_ = std::int64_t{stop_line_} + 1;
+    } else if (in_range && stop_line_ < std::numeric_limits<std::int32_t>::max()) {
+        range_change_ = stop_line_ + 1;
     } else {
-        range_change_ = std::numeric_limits<std::int64_t>::max();
+        range_change_ = 0;
     }
 }
 
