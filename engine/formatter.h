@@ -190,6 +190,13 @@ class formatter {
     std::int16_t bracket_indentation() const;
     void follow_statement(std::size_t indentation);
     void note_brackets(std::string_view code, std::size_t indentation);
+#if defined(__SSE2__)
+    void note_single_brackets(std::string_view code, int line_indent);
+#endif
+    // How many opens of a line may wait to be noted: so many are noted at once.
+    static constexpr std::size_t pending_opens = 16;
+    void note_pending_opens(std::string_view code, const std::size_t* afters, std::size_t count,
+                            int line_indent);
     std::size_t note_bracket_at(std::string_view code, std::size_t at, int line_indent);
     void open_bracket_before(std::string_view code, std::size_t after, int line_indent);
     bool ends_statement(std::string_view code) const;
