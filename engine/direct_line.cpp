@@ -22,10 +22,8 @@ bool formatter::direct_pass() {
             region_switch_pass();
             keyword_pass();
             scan_.start(promotion::after_processed_token);
-            indentation = start_indentation();
-            if (follows_statements_) {
-                follow_statement(indentation);
-            }
+            indentation =
+                follows_statements_ ? follow_direct_line() : taken_indentation(line_indentation());
             starts_block_ = false;
         } else if (work_.start == line_start::verbatim || work_.start == line_start::heredoc) {
             // Copied as written.

@@ -1,6 +1,7 @@
 // The formatter state of one run and the passes that every line goes through.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -176,7 +177,16 @@ class formatter {
     std::size_t comment_interior_lead(std::string_view line, int origin) const;
     void note_comment_open();
     std::size_t start_indentation();
+    // The indentation a line is given, which takes the outdent of the line.
+    std::size_t taken_indentation(std::int16_t indentation) {
+        outdent_flag = false;
+        return static_cast<std::size_t>(std::max(indentation, std::int16_t{0}));
+    }
     std::int16_t followed_indentation();
+    // Both steps of the statement pass, for a line that takes nothing between them: what
+    // start_indentation() gives, and follow_statement() with it. Out of line, as the line
+    // pass it is called from is made with every other pass inlined.
+    [[gnu::noinline]] std::size_t follow_direct_line();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -189,9 +199,15 @@ class formatter {
     // Statement and bracket continuation, and labels one step in.
     std::int16_t bracket_indentation() const;
     void follow_statement(std::size_t indentation);
-    void note_brackets(std::string_view code, std::size_t indentation);
+    // The steps of the two, given the code of the line; inline in each caller, so that the
+    // walk of a line's brackets is no call of its own.
+    [[gnu::always_inline]] inline std::int16_t followed_indentation_of(std::string_view code);
+    [[gnu::always_inline]] inline void follow_statement_of(std::string_view code,
+                                                           std::size_t indentation);
+    [[gnu::always_inline]] inline void note_brackets(std::string_view code,
+                                                     std::size_t indentation);
 #if defined(__SSE2__)
-    void note_single_brackets(std::string_view code, int line_indent);
+    [[gnu::always_inline]] inline void note_single_brackets(std::string_view code, int line_indent);
 #endif
     // How many opens of a line may wait to be noted: so many are noted at once.
     static constexpr std::size_t pending_opens = 16;
@@ -201,8 +217,9 @@ class formatter {
     void open_bracket_before(std::string_view code, std::size_t after, int line_indent);
     bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
-    void leave_body(std::string_view word);
-    void follow_sections(std::string_view word);
+    // Inline too: every line takes both, and most of them do nothing.
+    [[gnu::always_inline]] inline void leave_body(std::string_view word);
+    [[gnu::always_inline]] inline void follow_sections(std::string_view word);
 
     void enter_label(std::string_view token);
     void leave_labels();

@@ -246,12 +246,27 @@ bool formatter::opens_body(std::string_view code) const {
     return ends_with_one_of(code, body_openers_);
 }
 
-// Before the line's indentation is known; the line's first word is read once for both.
 std::int16_t formatter::followed_indentation() {
+    return followed_indentation_of(scan_text());
+}
+
+void formatter::follow_statement(std::size_t indentation) {
+    follow_statement_of(scan_text(), indentation);
+}
+
+// One call for both, which find the line's code once.
+std::size_t formatter::follow_direct_line() {
+    std::string_view code = scan_text();
+    std::size_t prefix = taken_indentation(followed_indentation_of(code));
+    follow_statement_of(code, prefix);
+    return prefix;
+}
+
+// Before the line's indentation is known; the line's first word is read once for both.
+std::int16_t formatter::followed_indentation_of(std::string_view code) {
     if (starts_block_) {
         brackets_.clear();
     }
-    std::string_view code = scan_text();
     // Most lines begin with no word of either list, and the word is needed only where a
     // section is open then.
     std::size_t start = code_start(code);
@@ -297,8 +312,7 @@ bool formatter::ends_statement(std::string_view code) const {
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
-void formatter::follow_statement(std::size_t indentation) {
-    std::string_view code = scan_text();
+void formatter::follow_statement_of(std::string_view code, std::size_t indentation) {
     if (starts_block_) {
         body_depth_ = 0;
         wrapped_ = false;
