@@ -108,6 +108,12 @@ class formatter {
                                                      : std::string_view(work_line());
         return text_part(text, 0, work_.reading.code_end);
     }
+    // The same of a line formatted where it was read, which only a template with regions
+    // lets be: one choice fewer.
+    std::string_view direct_scan_text() const {
+        std::string_view text = work_.reading.plain ? work_view_ : std::string_view(work_mask());
+        return text_part(text, 0, work_.reading.code_end);
+    }
     std::string_view held_scan_text() const {
         if (!regions_used_) {
             return held_line();

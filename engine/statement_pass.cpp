@@ -197,7 +197,9 @@ void formatter::note_single_brackets(std::string_view code, int line_indent) {
             }
         }
     }
-    note_pending_opens(code, pending.data(), depth, line_indent);
+    if (depth != 0) {
+        note_pending_opens(code, pending.data(), depth, line_indent);
+    }
 }
 
 void formatter::note_pending_opens(std::string_view code, const std::size_t* afters,
@@ -256,7 +258,7 @@ void formatter::follow_statement(std::size_t indentation) {
 
 // One call for both, which find the line's code once.
 std::size_t formatter::follow_direct_line() {
-    std::string_view code = scan_text();
+    std::string_view code = direct_scan_text();
     std::size_t prefix = taken_indentation(followed_indentation_of(code));
     follow_statement_of(code, prefix);
     return prefix;
