@@ -177,7 +177,7 @@ std::size_t formatter::note_bracket_at(std::string_view code, std::size_t at, in
 // waits here until the line is done, and only those the line leaves open are noted.
 void formatter::note_single_brackets(std::string_view code, int line_indent) {
     const byte_finder& starts = bracket_bytes_.starts();
-    std::array<std::size_t, pending_opens + 1> pending;
+    std::array<std::size_t, pending_opens> pending;
     std::size_t depth = 0;
     for (std::size_t block = 0; block < code.size(); block += 16) {
         for (unsigned hits = starts.hits(code, block); hits != 0; hits &= hits - 1) {
