@@ -12,9 +12,7 @@ std::int16_t formatter::line_indentation() const {
 
 std::size_t formatter::start_indentation() {
     // Without the statement rules no bracket is ever noted.
-    std::int16_t indentation = follows_statements_ ? followed_indentation() : line_indentation();
-    outdent_flag = false;
-    return indentation > 0 ? static_cast<std::size_t>(indentation) : 0;
+    return taken_indentation(follows_statements_ ? followed_indentation() : line_indentation());
 }
 
 void formatter::build_line() {

@@ -85,7 +85,7 @@ class basic_byte_finder {
     }
     // One bit for each byte of the set among the sixteen bytes of `text` from `at` on, which
     // is inside the text; the bits past the text's end are clear.
-    unsigned hits(std::string_view text, std::size_t at) const {
+    [[gnu::always_inline]] unsigned hits(std::string_view text, std::size_t at) const {
         return hits_from(text, at, blocks_, [this](char c) { return set_.contains(c); });
     }
 #endif

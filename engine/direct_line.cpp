@@ -20,10 +20,8 @@ bool formatter::direct_pass() {
         if (work_.start == line_start::code) {
             region_switch_pass();
             keyword_pass();
-            indentation = start_indentation();
-            if (follows_statements_) {
-                follow_statement(indentation);
-            }
+            indentation =
+                follows_statements_ ? follow_direct_line() : taken_indentation(line_indentation());
             starts_block_ = false;
         } else if (work_.start == line_start::verbatim || work_.start == line_start::heredoc) {
             // Copied as written.

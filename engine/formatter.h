@@ -1,6 +1,7 @@
 // The formatter state of one run and the passes that every line goes through.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +114,12 @@ class formatter {
                                                      : std::string_view(work_line());
         return text_part(text, 0, work_.reading.code_end);
     }
+    // The same of a line formatted where it was read, which only a template with regions
+    // lets be: one choice fewer.
+    std::string_view direct_scan_text() const {
+        std::string_view text = work_.reading.plain ? work_view_ : std::string_view(work_mask());
+        return text_part(text, 0, work_.reading.code_end);
+    }
     std::string_view held_scan_text() const {
         if (!regions_used_) {
             return held_line();
@@ -182,7 +189,16 @@ class formatter {
     std::size_t comment_interior_lead(std::string_view line, int origin) const;
     void note_comment_open();
     std::size_t start_indentation();
+    // The indentation a line is given, which takes the outdent of the line.
+    std::size_t taken_indentation(std::int16_t indentation) {
+        outdent_flag = false;
+        return static_cast<std::size_t>(std::max(indentation, std::int16_t{0}));
+    }
     std::int16_t followed_indentation();
+    // Both steps of the statement pass, for a line that takes nothing between them: what
+    // start_indentation() gives, and follow_statement() with it. Out of line, as the line
+    // pass it is called from is made with every other pass inlined.
+    [[gnu::noinline]] std::size_t follow_direct_line();
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -195,13 +211,27 @@ class formatter {
     // Statement and bracket continuation, and labels one step in.
     std::int16_t bracket_indentation() const;
     void follow_statement(std::size_t indentation);
-    void note_brackets(std::string_view code, std::size_t indentation);
+    // The steps of the two, given the code of the line; inline in each caller, so that the
+    // walk of a line's brackets is no call of its own.
+    [[gnu::always_inline]] inline std::int16_t followed_indentation_of(std::string_view code);
+    [[gnu::always_inline]] inline void follow_statement_of(std::string_view code,
+                                                           std::size_t indentation);
+    [[gnu::always_inline]] inline void note_brackets(std::string_view code,
+                                                     std::size_t indentation);
+#if defined(__SSE2__)
+    [[gnu::always_inline]] inline void note_single_brackets(std::string_view code, int line_indent);
+#endif
+    // How many opens of a line may wait to be noted: so many are noted at once.
+    static constexpr std::size_t pending_opens = 16;
+    void note_pending_opens(std::string_view code, const std::size_t* afters, std::size_t count,
+                            int line_indent);
     std::size_t note_bracket_at(std::string_view code, std::size_t at, int line_indent);
     void open_bracket_before(std::string_view code, std::size_t after, int line_indent);
     bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
-    void leave_body(std::string_view word);
-    void follow_sections(std::string_view word);
+    // Inline too: every line takes both, and most of them do nothing.
+    [[gnu::always_inline]] inline void leave_body(std::string_view word);
+    [[gnu::always_inline]] inline void follow_sections(std::string_view word);
 
     void enter_label(std::string_view token);
     void leave_labels();

@@ -1,6 +1,7 @@
 // Continued lines: a statement that goes on past its line, the lines inside an unclosed
 // bracket, and the statements under labels that stand one step in.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -172,6 +173,42 @@ std::size_t formatter::note_bracket_at(std::string_view code, std::size_t at, in
     return at + 1;
 }
 
+// Brackets of one byte, which the byte alone tells. Most lines close what they open: an open
+// waits here until the line is done, and only those the line leaves open are noted.
+void formatter::note_single_brackets(std::string_view code, int line_indent) {
+    const byte_finder& starts = bracket_bytes_.starts();
+    std::array<std::size_t, pending_opens> pending;
+    std::size_t depth = 0;
+    for (std::size_t block = 0; block < code.size(); block += 16) {
+        for (unsigned hits = starts.hits(code, block); hits != 0; hits &= hits - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(hits));
+            const bool opens = bracket_bytes_.role_of(code[at]) == bracket_bytes::role::opens;
+            if (!opens && depth == 0) {
+                if (!brackets_.empty()) {
+                    brackets_.pop_back();
+                }
+                continue;
+            }
+            pending[depth] = at + 1;
+            depth = opens ? depth + 1 : depth - 1;
+            if (depth == pending_opens) {
+                note_pending_opens(code, pending.data(), depth, line_indent);
+                depth = 0;
+            }
+        }
+    }
+    if (depth != 0) {
+        note_pending_opens(code, pending.data(), depth, line_indent);
+    }
+}
+
+void formatter::note_pending_opens(std::string_view code, const std::size_t* afters,
+                                   std::size_t count, int line_indent) {
+    for (std::size_t i = 0; i < count; ++i) {
+        open_bracket_before(code, afters[i], line_indent);
+    }
+}
+
 void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     const byte_finder& starts = bracket_bytes_.starts();
     if (starts.empty()) {
@@ -179,22 +216,19 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
     }
     const auto line_indent = static_cast<int>(indentation);
 #if defined(__SSE2__)
-    // The bytes that may begin a bracket, sixteen at a time. Brackets of one byte are told
-    // by the byte; of longer ones, those that begin inside one already noted are passed over.
+    if (starts.in_blocks() && bracket_bytes_.single_bytes()) {
+        note_single_brackets(code, line_indent);
+        return;
+    }
+    // The bytes that may begin a bracket, sixteen at a time; those that begin inside one
+    // already noted are passed over.
     if (starts.in_blocks()) {
-        const bool single = bracket_bytes_.single_bytes();
         std::size_t next = 0;
         for (std::size_t block = 0; block < code.size(); block += 16) {
             for (unsigned hits = starts.hits(code, block); hits != 0; hits &= hits - 1) {
                 std::size_t at = block + static_cast<std::size_t>(__builtin_ctz(hits));
-                if (!single) {
-                    if (at >= next) {
-                        next = note_bracket_at(code, at, line_indent);
-                    }
-                } else if (bracket_bytes_.role_of(code[at]) == bracket_bytes::role::opens) {
-                    open_bracket_before(code, at + 1, line_indent);
-                } else if (!brackets_.empty()) {
-                    brackets_.pop_back();
+                if (at >= next) {
+                    next = note_bracket_at(code, at, line_indent);
                 }
             }
         }
@@ -214,12 +248,27 @@ bool formatter::opens_body(std::string_view code) const {
     return ends_with_one_of(code, body_openers_);
 }
 
-// Before the line's indentation is known; the line's first word is read once for both.
 std::int16_t formatter::followed_indentation() {
+    return followed_indentation_of(scan_text());
+}
+
+void formatter::follow_statement(std::size_t indentation) {
+    follow_statement_of(scan_text(), indentation);
+}
+
+// One call for both, which find the line's code once.
+std::size_t formatter::follow_direct_line() {
+    std::string_view code = direct_scan_text();
+    std::size_t prefix = taken_indentation(followed_indentation_of(code));
+    follow_statement_of(code, prefix);
+    return prefix;
+}
+
+// Before the line's indentation is known; the line's first word is read once for both.
+std::int16_t formatter::followed_indentation_of(std::string_view code) {
     if (starts_block_) {
         brackets_.clear();
     }
-    std::string_view code = scan_text();
     // Most lines begin with no word of either list, and the word is needed only where a
     // section is open then.
     std::size_t start = code_start(code);
@@ -265,8 +314,7 @@ bool formatter::ends_statement(std::string_view code) const {
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
-void formatter::follow_statement(std::size_t indentation) {
-    std::string_view code = scan_text();
+void formatter::follow_statement_of(std::string_view code, std::size_t indentation) {
     if (starts_block_) {
         body_depth_ = 0;
         wrapped_ = false;

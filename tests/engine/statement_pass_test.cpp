@@ -116,6 +116,33 @@ TEST(statement_pass, brackets_of_any_length_and_number_are_noted_in_the_order_of
     }
 }
 
+// Brackets of one byte wait until their line is done, and only those it leaves open are
+// noted; with a longer pair beside them, that never occurs, each bracket is noted where it
+// stands. Both ways give the same columns, over lines deeper than the opens a line may hold
+// before they are noted and over closes of brackets that earlier lines opened.
+TEST(statement_pass, brackets_a_line_closes_again_are_noted_as_if_noted_one_by_one) {
+    const std::vector<std::string> pieces = {
+        "(",  ")",  "[",   "]",   "((((((", ")))",   "]]",      "x",    " ",   "   ",
+        ",",  ";",  "{",   "}",   "if",     "\"(\"", "/* ( */", "// (", "\"a", "b)\"",
+        "f(", "a[", "));", "]);", "else",   ")",     "(",       "\t(",  "y",   "+",
+    };
+    const std::vector<std::string> slow_twins = {"(: :)", "~~ ~~~"};
+    std::mt19937 random(20270104);
+    for (const std::string style : {"align", "step"}) {
+        format_rules fast = testing::rules_from(c_like(statements + "BR ( ) [ ] " + style));
+        for (const std::string& twin : slow_twins) {
+            SCOPED_TRACE(style + " beside " + twin);
+            format_rules slow =
+                testing::rules_from(c_like(statements + "BR ( ) [ ] " + twin + " " + style));
+            for (int round = 0; round < 200; ++round) {
+                std::string input = testing::random_lines(pieces, random, 10, 40);
+                SCOPED_TRACE(input);
+                ASSERT_EQ(testing::format_text(fast, input), testing::format_text(slow, input));
+            }
+        }
+    }
+}
+
 // Statement ends and body openers that are words match in either letter case, as whole
 // words only.
 TEST(statement_pass, word_tokens_end_statements_in_either_case_as_whole_words) {
