@@ -67,7 +67,7 @@ class formatter {
     // The passes, in the order line_pass() runs them.
     void comment_pass();
     void region_comment_pass();
-    void keyword_pass();
+    void keyword_pass() { keyword_walk_(*this); }
     void build_line();
     void make_blank_line();
     std::int16_t line_indentation() const;
@@ -203,12 +203,18 @@ class formatter {
 
     // What a keyword's actions did to the line the keyword pass scans.
     enum class keyword_step { go_on, line_joined, line_split };
+    // How the keyword pass walks the lines, chosen once for the run: a call through it costs
+    // less than a choice made at each line.
+    using keyword_walk = void (*)(formatter&);
+    static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan);
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
-    // Each walk out of line, so that the choice between them needs no registers saved.
-    [[gnu::noinline]] void located_keyword_pass();
-    template <typename block_hits>
-    void located_scan(block_hits hits);
+#if defined(__SSE2__)
+    template <keyword_starts::compares kind>
+    void located_keyword_pass();
+    template <keyword_starts::compares kind>
+    [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
+#endif
     [[gnu::noinline]] void plain_keyword_pass();
     template <typename token_cut>
     keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,
@@ -274,8 +280,7 @@ class formatter {
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
     keyword_filter keywords_;
-    // The keyword pass looks only where a keyword may begin (see located_keyword_pass).
-    const bool keywords_located_;
+    const keyword_walk keyword_walk_;
     // The plain walk looks at words only (see walk_windows).
     const bool keywords_in_words_;
     first_bytes align_starts_;

@@ -24,22 +24,34 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 
 }  // namespace
 
-void formatter::keyword_pass() {
-    if (keywords_.empty()) {
-        return;
+formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
+                                                       const token_scan& scan) {
+    if (keywords.empty()) {
+        return [](formatter&) {};
     }
-    if (!scan_.plain()) {
-        scan_.start(promotion::after_every_token);
-        tracked_keyword_pass(keyword_text());
-        return;
+    if (!scan.plain()) {
+        return [](formatter& pass) {
+            pass.scan_.start(promotion::after_every_token);
+            pass.tracked_keyword_pass(pass.keyword_text());
+        };
     }
 #if defined(__SSE2__)
-    if (keywords_located_) {
-        located_keyword_pass();
-        return;
+    const keyword_starts& starts = keywords.starts();
+    if (scan.classes().cut_locally() && starts.in_blocks()) {
+        using compares = keyword_starts::compares;
+        switch (starts.kind()) {
+            case compares::two_four:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_four>(); };
+            case compares::two_eight:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_eight>(); };
+            case compares::counted:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::counted>(); };
+            case compares::firsts:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::firsts>(); };
+        }
     }
 #endif
-    plain_keyword_pass();
+    return [](formatter& pass) { pass.plain_keyword_pass(); };
 }
 
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
@@ -184,26 +196,32 @@ formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t
 #if defined(__SSE2__)
 // Only the bytes where a keyword may begin are looked at, sixteen at a time: where no
 // delimiter is longer than a byte, whether a token begins at a byte is told by the bytes
-// beside it, so the tokens between keywords need no cut.
+// beside it, so the tokens between keywords need no cut. Most lines hold no such byte; their
+// blocks are tested here, with no registers to save, and the others go on in located_scan.
+template <keyword_starts::compares kind>
 void formatter::located_keyword_pass() {
-    keywords_.starts().with_hits([this](auto hits) { located_scan(hits); });
+    std::string_view text = keyword_text();
+    for (std::size_t block = 0; block < text.size(); block += 16) {
+        unsigned found = keywords_.starts().hits_of<kind>(text, block);
+        if (found != 0) {
+            located_scan<kind>(text, block, found);
+            return;
+        }
+    }
 }
 
-// The pass over the blocks of a line, each tested by `hits`.
-template <typename block_hits>
-void formatter::located_scan(block_hits hits) {
+// The pass over the blocks of a line from `block` on, whose bits are `found`.
+template <keyword_starts::compares kind>
+void formatter::located_scan(std::string_view text, std::size_t block, unsigned found) {
     const byte_classes& classes = scan_.classes();
-    std::string_view text = keyword_text();
     std::size_t first = 0;
     while (first < text.size() && classes.is_white(text[first])) {
         ++first;
     }
-    std::size_t at = 0;      // the first byte of the next block
-    std::size_t passed = 0;  // the end of the last keyword
-    while (at < text.size()) {
-        const std::size_t block = at;
-        at = block + 16;
-        for (unsigned found = hits(text, block); found != 0; found &= found - 1) {
+    std::size_t next = block + 16;  // the first byte of the next block
+    std::size_t passed = 0;         // the end of the last keyword
+    for (;;) {
+        for (; found != 0; found &= found - 1) {
             std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
             if (start < passed || classes.is_white(text[start]) ||
                 !classes.begins_token(text, start)) {
@@ -223,12 +241,18 @@ void formatter::located_scan(block_hits hits) {
                 // The scan goes on over what followed the keyword, now at the line's start.
                 text = keyword_text();
                 first = std::string_view::npos;
-                at = scan_.position;
-                passed = at;
+                next = scan_.position;
+                passed = next;
                 break;
             }
             passed = scan_.position;
         }
+        if (next >= text.size()) {
+            return;
+        }
+        block = next;
+        next = block + 16;
+        found = keywords_.starts().hits_of<kind>(text, block);
     }
 }
 #endif
