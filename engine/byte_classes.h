@@ -24,6 +24,7 @@ class byte_classes {
             if (entry.size() > 1) {
                 classes_[static_cast<unsigned char>(entry[1])] |= second_of_longer;
             }
+            longest_ = std::max(longest_, entry.size());
             if (!seen[first]) {
                 seen[first] = true;
                 // The first entry of a byte decides: one character long, it always matches.
@@ -125,6 +126,13 @@ class byte_classes {
             size == most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
         words = {~ends & ((ends << 1) | 1) & size_bits, ends, masks.white};
         return true;
+    }
+    // The places of a window of most_bits bytes, read by read_words(), where a word that
+    // begins there begins in the whole text too: no delimiter that begins before them and
+    // that the window's end cuts short can reach past them.
+    std::uint64_t sure_word_starts() const {
+        std::size_t sure = most_bits + 2 > longest_ ? most_bits + 2 - longest_ : 0;
+        return sure >= most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << sure) - 1;
     }
 #endif
     // Whether `c` begins a delimiter.
@@ -328,6 +336,7 @@ class byte_classes {
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};
+    std::size_t longest_ = 0;  // the length of the longest delimiter
     bool cut_locally_ = true;
     bool words_end_at_delimiters_ = true;  // each byte that begins a delimiter is one alone
 #if defined(__SSE2__)

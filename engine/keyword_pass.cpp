@@ -122,7 +122,8 @@ formatter::keyword_step formatter::walk_keywords(std::string_view text, std::siz
 #if defined(__SSE2__)
 // The walk of a text whose keywords all begin as words do: only its words are looked at,
 // found by their bits in windows of up to most_bits bytes. A window that does not reach the
-// text's end ends at its last blank, where no token can go on.
+// text's end ends at its last blank, where no token can go on, or, with none, where its last
+// word surely begins.
 formatter::keyword_step formatter::walk_windows(std::string_view text, std::size_t at,
                                                 bool first_token) {
     const byte_classes& classes = scan_.classes();
@@ -132,14 +133,17 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
         classes.read_words(window, words);
         std::size_t cut = window.size();
         if (from + cut < text.size()) {
-            std::uint64_t blanks = words.white & ~std::uint64_t{1};
-            if (blanks == 0) [[unlikely]] {
+            std::uint64_t cuts = words.white & ~std::uint64_t{1};
+            if (cuts == 0) [[unlikely]] {
+                cuts = words.starts & classes.sure_word_starts() & ~std::uint64_t{1};
+            }
+            if (cuts == 0) [[unlikely]] {
                 return walk_keywords(text, std::max(at, from), first_token,
                                      [this](std::string_view line, std::size_t& start) {
                                          return scan_.cut(line, start);
                                      });
             }
-            cut = static_cast<std::size_t>(63 - __builtin_clzll(blanks));
+            cut = static_cast<std::size_t>(63 - __builtin_clzll(cuts));
         }
         keyword_step step = walk_words(text, from, cut, words, at, first_token);
         if (step != keyword_step::go_on) {

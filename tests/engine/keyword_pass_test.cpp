@@ -210,30 +210,59 @@ TEST(keyword_pass, looking_only_where_keywords_begin_finds_what_cutting_every_to
 }
 
 // Where each byte that begins a longer delimiter is a delimiter alone too, the pass looks only
-// at the words, found by their bits in windows that end at a blank. One delimiter more, whose
-// first byte is no delimiter alone and which is never met, makes it cut every token in turn.
-// Lines run past a window, with and without blanks, and words follow longer delimiters.
+// at the words, found by their bits in windows that end at a blank, or, in a window with none,
+// where a word begins that no delimiter cut short by the window's end can reach into (as the
+// "ab" of "<ab>" would). One delimiter more, whose first byte is no delimiter alone and which
+// is never met, makes it cut every token in turn. Lines run past a window, with and without
+// blanks, and words follow longer delimiters.
 TEST(keyword_pass, looking_only_at_words_finds_what_cutting_every_token_finds) {
     const std::string body =
-        "KEYWORDS:\nbegin\nend 1 <\nelse CA\nthen CR\nif CB\nx CA\n=b CR\n\n"
+        "KEYWORDS:\nbegin\nend 1 <\nelse CA\nthen CR\nif CB\nx CA\n=b CR\nab CR\n\n"
         "BLOCKS:\nbegin 2 end 2\n\n"
         "REGIONS:\nSTRING \' \' DOUBLED\nLINE //\nBLOCK { }\n";
-    format_rules in_words = rules_from("DELIMITERS:\n:= : <<= << < ; ( )\n\n" + body);
-    format_rules walked = rules_from("DELIMITERS:\n:= : <<= << < ; ( ) @@\n\n" + body);
-    const std::vector<std::string> pieces = {"begin",    "end",     "else",
-                                             "then",     "if",      "x",
-                                             "=b",       "b",       ":=",
-                                             ":",        "=",       "<",
-                                             "<<",       "<<=",     ";",
-                                             "(",        ")",       " ",
-                                             "  ",       "\t",      "endx",
-                                             "'then'",   "{ end }", "// if",
-                                             "a:=begin", "=begin",  "abcdefghijklmnopqrstuvwxyz"};
-    std::mt19937 random(20261224);
-    for (int round = 0; round < 300; ++round) {
-        std::string input = random_lines(pieces, random, 6, 40);
-        SCOPED_TRACE(input);
-        ASSERT_EQ(format_text(in_words, input), format_text(walked, input));
+    format_rules in_words = rules_from("DELIMITERS:\n:= : <<= << <ab> < ; ( )\n\n" + body);
+    format_rules walked = rules_from("DELIMITERS:\n:= : <<= << <ab> < ; ( ) @@\n\n" + body);
+    const std::vector<std::vector<std::string>> piece_sets = {
+        {"begin",
+         "end",
+         "else",
+         "then",
+         "if",
+         "x",
+         "=b",
+         "b",
+         ":=",
+         ":",
+         "=",
+         "<",
+         "<<",
+         "<<=",
+         ";",
+         "(",
+         ")",
+         " ",
+         "  ",
+         "\t",
+         "endx",
+         "'then'",
+         "{ end }",
+         "// if",
+         "a:=begin",
+         "=begin",
+         "<ab>",
+         "ab",
+         "abcdefghijklmnopqrstuvwxyz"},
+        // Few blanks: most windows have none.
+        {"begin", "end", "x", "ab", "<ab>", "<a", ":=", ":", "<<=", "(", ")", ";", "=b",
+         "abcdefghijklmnopqrstuvwxyz", "a:=begin", "'then'", "{ end }"},
+    };
+    for (const auto& pieces : piece_sets) {
+        std::mt19937 random(20261224);
+        for (int round = 0; round < 300; ++round) {
+            std::string input = random_lines(pieces, random, 6, 40);
+            SCOPED_TRACE(input);
+            ASSERT_EQ(format_text(in_words, input), format_text(walked, input));
+        }
     }
 }
 
