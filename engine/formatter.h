@@ -226,7 +226,18 @@ class formatter {
                             const byte_classes::line_words& words, std::size_t& at,
                             bool& first_token);
 #endif
-    keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
+    // Carries out a keyword's actions; a split ends the pass, a join shortens the line. Most
+    // keywords only mark, out of line with few registers to save.
+    keyword_step act_on_keyword(const keyword_hit& hit, bool first_token) {
+        if (!hit.breaks) [[likely]] {
+            mark_keyword(hit, first_token);
+            return keyword_step::go_on;
+        }
+        return act_on_breaking_keyword(hit, first_token);
+    }
+    keyword_step act_on_breaking_keyword(const keyword_hit& hit, bool first_token);
+    [[gnu::noinline]] void mark_keyword(const keyword_hit& hit, bool first_token);
+    void mark_keyword(const keyword_hit& hit, std::uint16_t actions, bool first_token);
     void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.
     [[gnu::noinline]] void align_token(std::size_t prefix_length);

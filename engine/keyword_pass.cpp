@@ -282,14 +282,37 @@ void formatter::tracked_keyword_pass(std::string_view text) {
     }
 }
 
-// Carries out a keyword's actions; a split ends the pass, a join shortens the line.
-formatter::keyword_step formatter::act_on_keyword(const keyword_hit& hit, bool first_token) {
-    const keyword_entry& keyword = *hit.entry;
-    std::uint16_t actions = chosen_actions(keyword, first_token);
+// Carries out the actions of a keyword that may split or join the line; a split ends the
+// pass, a join shortens the line.
+formatter::keyword_step formatter::act_on_breaking_keyword(const keyword_hit& hit,
+                                                           bool first_token) {
+    std::uint16_t actions = chosen_actions(*hit.entry, first_token);
     if (has(actions, action_cr | action_cb) && !first_token && breaks_allowed()) {
         break_before(actions);
         return keyword_step::line_split;
     }
+    mark_keyword(hit, actions, first_token);
+    if (has(actions, action_ca) && first_token) {
+        if (breaks_allowed() && may_join() && begins_work_text()) {
+            join_to_held_line();
+            return keyword_step::line_joined;
+        }
+        return keyword_step::go_on;
+    }
+    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
+        first_nonblank(work_text().substr(scan_.position)) >= 0) {
+        split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
+        return keyword_step::line_split;
+    }
+    return keyword_step::go_on;
+}
+
+void formatter::mark_keyword(const keyword_hit& hit, bool first_token) {
+    mark_keyword(hit, chosen_actions(*hit.entry, first_token), first_token);
+}
+
+// The actions that only mark the line and move the indentation.
+void formatter::mark_keyword(const keyword_hit& hit, std::uint16_t actions, bool first_token) {
     if (has(actions, action_rs)) {
         current_indent = 0;
     }
@@ -305,19 +328,6 @@ formatter::keyword_step formatter::act_on_keyword(const keyword_hit& hit, bool f
     if (hit.block >= 0) {
         block_indent(static_cast<std::size_t>(hit.block), first_token);
     }
-    if (has(actions, action_ca) && first_token) {
-        if (breaks_allowed() && may_join() && begins_work_text()) {
-            join_to_held_line();
-            return keyword_step::line_joined;
-        }
-        return keyword_step::go_on;
-    }
-    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
-        first_nonblank(work_text().substr(scan_.position)) >= 0) {
-        split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
-        return keyword_step::line_split;
-    }
-    return keyword_step::go_on;
 }
 
 // The keyword and what follows go to the carry slots; the blanks before it stay behind.
