@@ -112,7 +112,7 @@ class byte_classes {
                longer_count_ <= longer_places;
     }
     // With words_by_masks(): false, and nothing read, when the line is longer than most_bits.
-    bool read_words(std::string_view line, line_words& words) const {
+    [[gnu::always_inline]] bool read_words(std::string_view line, line_words& words) const {
         const std::size_t size = line.size();
         if (size > most_bits) {
             return false;

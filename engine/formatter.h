@@ -206,7 +206,8 @@ class formatter {
     // How the keyword pass walks the lines, chosen once for the run: a call through it costs
     // less than a choice made at each line.
     using keyword_walk = void (*)(formatter&);
-    static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan);
+    static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan,
+                                            bool in_words);
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
 #if defined(__SSE2__)
@@ -215,16 +216,21 @@ class formatter {
     template <keyword_starts::compares kind>
     [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
 #endif
-    [[gnu::noinline]] void plain_keyword_pass();
+    [[gnu::noinline]] void plain_keyword_pass(std::size_t at = 0, bool first_token = true);
+#if defined(__SSE2__)
+    [[gnu::noinline]] void word_keyword_pass();
+    keyword_step walk_window(std::string_view text);
+#endif
     template <typename token_cut>
     keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,
                                token_cut cut);
     keyword_step walk_text(std::string_view text, std::size_t at, bool first_token);
 #if defined(__SSE2__)
     keyword_step walk_windows(std::string_view text, std::size_t at, bool first_token);
-    keyword_step walk_words(std::string_view text, std::size_t from, std::size_t cut,
-                            const byte_classes::line_words& words, std::size_t& at,
-                            bool& first_token);
+    [[gnu::always_inline]] keyword_step walk_words(std::string_view text, std::size_t from,
+                                                   std::size_t cut,
+                                                   const byte_classes::line_words& words,
+                                                   std::size_t& at, bool& first_token);
 #endif
     // Carries out a keyword's actions; a split ends the pass, a join shortens the line. Most
     // keywords only mark, out of line with few registers to save.
@@ -291,9 +297,9 @@ class formatter {
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
     keyword_filter keywords_;
-    const keyword_walk keyword_walk_;
     // The plain walk looks at words only (see walk_windows).
     const bool keywords_in_words_;
+    const keyword_walk keyword_walk_;
     first_bytes align_starts_;
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;

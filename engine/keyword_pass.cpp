@@ -25,7 +25,7 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 }  // namespace
 
 formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
-                                                       const token_scan& scan) {
+                                                       const token_scan& scan, bool in_words) {
     if (keywords.empty()) {
         return [](formatter&) {};
     }
@@ -50,6 +50,11 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
                 return [](formatter& pass) { pass.located_keyword_pass<compares::firsts>(); };
         }
     }
+    if (in_words) {
+        return [](formatter& pass) { pass.word_keyword_pass(); };
+    }
+#else
+    (void)in_words;
 #endif
     return [](formatter& pass) { pass.plain_keyword_pass(); };
 }
@@ -57,9 +62,7 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
 // in locals and hands a token to the scan only when it is a keyword, so the scan needs no
 // start: only act_on_keyword reads it, and the build of the line starts it anew.
-void formatter::plain_keyword_pass() {
-    std::size_t at = 0;
-    bool first_token = true;
+void formatter::plain_keyword_pass(std::size_t at, bool first_token) {
     for (;;) {
         std::string_view text = keyword_text();
 #if defined(__SSE2__)
@@ -76,6 +79,29 @@ void formatter::plain_keyword_pass() {
         first_token = false;
     }
 }
+
+#if defined(__SSE2__)
+// The plain walk where keywords all begin as words do (see walk_windows); most lines are one
+// window long.
+void formatter::word_keyword_pass() {
+    std::string_view text = keyword_text();
+    keyword_step step =
+        text.size() <= byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
+    if (step == keyword_step::line_joined) {
+        // The walk goes on over what followed the keyword, now at the line's start.
+        plain_keyword_pass(scan_.position, false);
+    }
+}
+
+// walk_windows() over a text of one window, from its start.
+formatter::keyword_step formatter::walk_window(std::string_view text) {
+    byte_classes::line_words words{};
+    scan_.classes().read_words(text, words);
+    std::size_t at = 0;
+    bool first_token = true;
+    return walk_words(text, 0, text.size(), words, at, first_token);
+}
+#endif
 
 // The walk of `text` token by token; most lines are short enough to be cut by their bits.
 formatter::keyword_step formatter::walk_text(std::string_view text, std::size_t at,
@@ -156,10 +182,10 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
 
 // The words of `text` that begin in the window of `words` at `from` before `cut`, and at or
 // after `at`, which each keyword moves on.
-formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
-                                              std::size_t cut,
-                                              const byte_classes::line_words& words,
-                                              std::size_t& at, bool& first_token) {
+inline formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
+                                                     std::size_t cut,
+                                                     const byte_classes::line_words& words,
+                                                     std::size_t& at, bool& first_token) {
     auto from_on = [](std::size_t bit) {
         return bit >= byte_classes::most_bits ? 0 : ~std::uint64_t{0} << bit;
     };
