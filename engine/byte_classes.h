@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/byte_blocks.h"
@@ -191,8 +192,8 @@ class byte_classes {
     };
     // The three masks at once, from one load of each sixteen bytes of a line of up to
     // most_bits bytes. The end is looked at as its last sixteen or two times eight bytes, as
-    // in bits_from(), and fewer than eight bytes go one by one.
-    line_masks masks_of(std::string_view line) const {
+    // in bits_from(), and fewer than eight bytes as the low lanes of one block.
+    [[gnu::always_inline]] line_masks masks_of(std::string_view line) const {
         const char* bytes = line.data();
         const std::size_t size = line.size();
         line_masks masks;
@@ -220,16 +221,31 @@ class byte_classes {
             add(_mm_unpacklo_epi64(low, high), [size](unsigned bits) {
                 return std::uint64_t{(bits & 0xffu) | ((bits >> 8) << (size - 8))};
             });
-        } else {
-            for (std::size_t i = 0; i < size; ++i) {
-                std::uint8_t kind = class_of(bytes[i]);
-                bool white = (kind & white_space) != 0;
-                masks.white |= std::uint64_t{white} << i;
-                masks.delimiters |= std::uint64_t{!white && (kind & any_delimiter) != 0} << i;
-                masks.longer |= std::uint64_t{!white && (kind & longer_delimiter) != 0} << i;
-            }
+        } else if (size != 0) {
+            const unsigned in_line = (1u << size) - 1;
+            add(_mm_cvtsi64_si128(static_cast<long long>(short_bytes(bytes, size))),
+                [in_line](unsigned bits) { return std::uint64_t{bits & in_line}; });
         }
         return masks;
+    }
+    // The bytes of a text of one to seven bytes, the first lowest, from two loads that may
+    // overlap: the bytes they both hold are the same.
+    static std::uint64_t short_bytes(const char* bytes, std::size_t size) {
+        if (size >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + size - 4, 4);
+            return low | (std::uint64_t{high} << (8 * (size - 4)));
+        }
+        if (size >= 2) {
+            std::uint16_t low = 0;
+            std::uint16_t high = 0;
+            std::memcpy(&low, bytes, 2);
+            std::memcpy(&high, bytes + size - 2, 2);
+            return low | (std::uint64_t{high} << (8 * (size - 2)));
+        }
+        return static_cast<unsigned char>(bytes[0]);
     }
     // The bytes of `line` after the first of each delimiter longer than a byte that begins
     // at one of `firsts`, where one may: a word begins after them, not among them. A first
