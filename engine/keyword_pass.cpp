@@ -42,6 +42,8 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
         switch (starts.kind()) {
             case compares::two_four:
                 return [](formatter& pass) { pass.located_keyword_pass<compares::two_four>(); };
+            case compares::two_six:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_six>(); };
             case compares::two_eight:
                 return [](formatter& pass) { pass.located_keyword_pass<compares::two_eight>(); };
             case compares::counted:

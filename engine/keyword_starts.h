@@ -31,7 +31,7 @@ class keyword_starts {
 #if defined(__SSE2__)
     // The compares of each block: a fixed number of singles and pairs, whose places past the
     // count repeat the first, or as many as were added, or of the first bytes alone.
-    enum class compares : unsigned char { two_four, two_eight, counted, firsts };
+    enum class compares : unsigned char { two_four, two_six, two_eight, counted, firsts };
 
     // Whether hits() may be called.
     bool in_blocks() const {
@@ -47,6 +47,8 @@ class keyword_starts {
         switch (compares_) {
             case compares::two_four:
                 return hits_of<compares::two_four>(text, at);
+            case compares::two_six:
+                return hits_of<compares::two_six>(text, at);
             case compares::two_eight:
                 return hits_of<compares::two_eight>(text, at);
             case compares::counted:
@@ -61,6 +63,8 @@ class keyword_starts {
     [[gnu::always_inline]] unsigned hits_of(std::string_view text, std::size_t at) const {
         if constexpr (kind == compares::two_four) {
             return hits_in(text, at, 2, 4);
+        } else if constexpr (kind == compares::two_six) {
+            return hits_in(text, at, 2, 6);
         } else if constexpr (kind == compares::two_eight) {
             return hits_in(text, at, 2, places);
         } else if constexpr (kind == compares::counted) {
@@ -100,7 +104,7 @@ class keyword_starts {
         } else if (single_count_ == 0 || single_count_ > 2) {
             compares_ = compares::counted;
         } else if (pair_count_ > 4) {
-            compares_ = compares::two_eight;
+            compares_ = pair_count_ > 6 ? compares::two_eight : compares::two_six;
         } else {
             compares_ = compares::two_four;
         }

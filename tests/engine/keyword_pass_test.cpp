@@ -180,11 +180,12 @@ TEST(keyword_pass, finds_the_block_entry_of_a_keyword_with_and_without_regions) 
 // Where no delimiter is longer than a byte, the pass looks only at the bytes where a keyword
 // may begin. One delimiter more, longer and never met, makes it cut every token in turn: both
 // must act on the same keywords at the same places, splits and joins included. The keyword
-// sets take each way of testing the blocks: two singles and up to four pairs, up to eight
-// pairs, more singles, and more pairs than are compared at once.
+// sets take each way of testing the blocks: two singles and up to four pairs, up to six, up
+// to eight, more singles, and more pairs than are compared at once.
 TEST(keyword_pass, looking_only_where_keywords_begin_finds_what_cutting_every_token_finds) {
     const std::vector<std::string> keyword_sets = {
         "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\n",
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ndo\n",
         "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ne:\ndo\nfi 1 <\n",
         "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\nx CA\ne:\nc\n",
         "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ne:\ndo\nfi 1 <\nesac 1 <\nwhile\n",

@@ -17,9 +17,10 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
     const std::vector<std::vector<std::string>> sets = {
         {"{", "}", "case", "default:", "public:", "private:"},
         {"else", "elif", "esac", "do", "done", "{"},
-        // More pairs than four: eight are compared, the places past the count repeating the
-        // first.
+        // More pairs than four: six or eight are compared, the places past the count
+        // repeating the first.
         {"{", "}", "case", "do", "done", "else", "elif", "esac", "ix"},
+        {"{", "}", "case", "do", "else", "esac", "fi", "then", "while"},
         // No single, or more than two: as many compares as were added.
         {"case", "do", "else"},
         {"(", ")", "{", "case", "do"},
