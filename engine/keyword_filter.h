@@ -110,14 +110,23 @@ class keyword_filter {
             if (text.size() > token.size()) {
                 return nullptr;
             }
-            // The first bytes are equal: a keyword of one byte, most often a brace, needs no
-            // call of memcmp.
-            if (std::char_traits<char>::compare(text.data() + 1, token.data() + 1,
-                                                token.size() - 1) == 0) {
+            // The first bytes are equal. The others are compared in turn, which for a keyword
+            // of a few bytes is quicker than a call of memcmp, and reads the line only as it
+            // was written, byte by byte.
+            if (same_after_first(text, token)) {
                 return &hits_[i];
             }
         }
         return nullptr;
+    }
+
+    static bool same_after_first(std::string_view a, std::string_view b) {
+        for (std::size_t i = 1; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // A first byte with many keywords would make each look-up walk them all.

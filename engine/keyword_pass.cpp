@@ -250,8 +250,7 @@ void formatter::located_scan(std::string_view text, std::size_t block, unsigned 
     while (first < text.size() && classes.is_white(text[first])) {
         ++first;
     }
-    std::size_t next = block + 16;  // the first byte of the next block
-    std::size_t passed = 0;         // the end of the last keyword
+    std::size_t passed = 0;  // the end of the last keyword
     for (;;) {
         for (; found != 0; found &= found - 1) {
             std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
@@ -271,19 +270,19 @@ void formatter::located_scan(std::string_view text, std::size_t block, unsigned 
             }
             if (step == keyword_step::line_joined) {
                 // The scan goes on over what followed the keyword, now at the line's start.
+                // The next block begins there: the step below wraps back to it.
                 text = keyword_text();
                 first = std::string_view::npos;
-                next = scan_.position;
-                passed = next;
+                passed = scan_.position;
+                block = passed - 16;
                 break;
             }
             passed = scan_.position;
         }
-        if (next >= text.size()) {
+        block += 16;
+        if (block >= text.size()) {
             return;
         }
-        block = next;
-        next = block + 16;
         found = keywords_.starts().hits_of<kind>(text, block);
     }
 }
