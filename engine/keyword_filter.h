@@ -111,8 +111,7 @@ class keyword_filter {
                 return nullptr;
             }
             // The first bytes are equal. The others are compared in turn, which for a keyword
-            // of a few bytes is quicker than a call of memcmp, and reads the line only as it
-            // was written, byte by byte.
+            // of a few bytes is quicker than a call of memcmp.
             if (same_after_first(text, token)) {
                 return &hits_[i];
             }
