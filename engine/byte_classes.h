@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/byte_blocks.h"
@@ -24,6 +25,7 @@ class byte_classes {
             if (entry.size() > 1) {
                 classes_[static_cast<unsigned char>(entry[1])] |= second_of_longer;
             }
+            longest_ = std::max(longest_, entry.size());
             if (!seen[first]) {
                 seen[first] = true;
                 // The first entry of a byte decides: one character long, it always matches.
@@ -111,7 +113,7 @@ class byte_classes {
                longer_count_ <= longer_places;
     }
     // With words_by_masks(): false, and nothing read, when the line is longer than most_bits.
-    bool read_words(std::string_view line, line_words& words) const {
+    [[gnu::always_inline]] bool read_words(std::string_view line, line_words& words) const {
         const std::size_t size = line.size();
         if (size > most_bits) {
             return false;
@@ -125,6 +127,13 @@ class byte_classes {
             size == most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
         words = {~ends & ((ends << 1) | 1) & size_bits, ends, masks.white};
         return true;
+    }
+    // The places of a window of most_bits bytes, read by read_words(), where a word that
+    // begins there begins in the whole text too: no delimiter that begins before them and
+    // that the window's end cuts short can reach past them.
+    std::uint64_t sure_word_starts() const {
+        std::size_t sure = most_bits + 2 > longest_ ? most_bits + 2 - longest_ : 0;
+        return sure >= most_bits ? ~std::uint64_t{0} : (std::uint64_t{1} << sure) - 1;
     }
 #endif
     // Whether `c` begins a delimiter.
@@ -183,8 +192,8 @@ class byte_classes {
     };
     // The three masks at once, from one load of each sixteen bytes of a line of up to
     // most_bits bytes. The end is looked at as its last sixteen or two times eight bytes, as
-    // in bits_from(), and fewer than eight bytes go one by one.
-    line_masks masks_of(std::string_view line) const {
+    // in bits_from(), and fewer than eight bytes as the low lanes of one block.
+    [[gnu::always_inline]] line_masks masks_of(std::string_view line) const {
         const char* bytes = line.data();
         const std::size_t size = line.size();
         line_masks masks;
@@ -212,16 +221,31 @@ class byte_classes {
             add(_mm_unpacklo_epi64(low, high), [size](unsigned bits) {
                 return std::uint64_t{(bits & 0xffu) | ((bits >> 8) << (size - 8))};
             });
-        } else {
-            for (std::size_t i = 0; i < size; ++i) {
-                std::uint8_t kind = class_of(bytes[i]);
-                bool white = (kind & white_space) != 0;
-                masks.white |= std::uint64_t{white} << i;
-                masks.delimiters |= std::uint64_t{!white && (kind & any_delimiter) != 0} << i;
-                masks.longer |= std::uint64_t{!white && (kind & longer_delimiter) != 0} << i;
-            }
+        } else if (size != 0) {
+            const unsigned in_line = (1u << size) - 1;
+            add(_mm_cvtsi64_si128(static_cast<long long>(short_bytes(bytes, size))),
+                [in_line](unsigned bits) { return std::uint64_t{bits & in_line}; });
         }
         return masks;
+    }
+    // The bytes of a text of one to seven bytes, the first lowest, from two loads that may
+    // overlap: the bytes they both hold are the same.
+    static std::uint64_t short_bytes(const char* bytes, std::size_t size) {
+        if (size >= 4) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + size - 4, 4);
+            return low | (std::uint64_t{high} << (8 * (size - 4)));
+        }
+        if (size >= 2) {
+            std::uint16_t low = 0;
+            std::uint16_t high = 0;
+            std::memcpy(&low, bytes, 2);
+            std::memcpy(&high, bytes + size - 2, 2);
+            return low | (std::uint64_t{high} << (8 * (size - 2)));
+        }
+        return static_cast<unsigned char>(bytes[0]);
     }
     // The bytes of `line` after the first of each delimiter longer than a byte that begins
     // at one of `firsts`, where one may: a word begins after them, not among them. A first
@@ -328,6 +352,7 @@ class byte_classes {
 
     const delimiter_table& table_;
     std::array<std::uint8_t, 256> classes_{};
+    std::size_t longest_ = 0;  // the length of the longest delimiter
     bool cut_locally_ = true;
     bool words_end_at_delimiters_ = true;  // each byte that begins a delimiter is one alone
 #if defined(__SSE2__)

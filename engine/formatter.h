@@ -74,7 +74,7 @@ class formatter {
     // The passes, in the order line_pass() runs them.
     void comment_pass();
     void region_comment_pass();
-    void keyword_pass();
+    void keyword_pass() { keyword_walk_(*this); }
     void build_line();
     void make_blank_line();
     std::int16_t line_indentation() const;
@@ -239,24 +239,47 @@ class formatter {
 
     // What a keyword's actions did to the line the keyword pass scans.
     enum class keyword_step { go_on, line_joined, line_split };
+    // How the keyword pass walks the lines, chosen once for the run: a call through it costs
+    // less than a choice made at each line.
+    using keyword_walk = void (*)(formatter&);
+    static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan,
+                                            bool in_words);
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
-    // Each walk out of line, so that the choice between them needs no registers saved.
-    [[gnu::noinline]] void located_keyword_pass();
-    template <typename block_hits>
-    void located_scan(block_hits hits);
-    [[gnu::noinline]] void plain_keyword_pass();
+#if defined(__SSE2__)
+    template <keyword_starts::compares kind>
+    void located_keyword_pass();
+    template <keyword_starts::compares kind>
+    [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
+#endif
+    [[gnu::noinline]] void plain_keyword_pass(std::size_t at = 0, bool first_token = true);
+#if defined(__SSE2__)
+    [[gnu::noinline]] void word_keyword_pass();
+    keyword_step walk_window(std::string_view text);
+#endif
     template <typename token_cut>
     keyword_step walk_keywords(std::string_view text, std::size_t at, bool first_token,
                                token_cut cut);
     keyword_step walk_text(std::string_view text, std::size_t at, bool first_token);
 #if defined(__SSE2__)
     keyword_step walk_windows(std::string_view text, std::size_t at, bool first_token);
-    keyword_step walk_words(std::string_view text, std::size_t from, std::size_t cut,
-                            const byte_classes::line_words& words, std::size_t& at,
-                            bool& first_token);
+    [[gnu::always_inline]] keyword_step walk_words(std::string_view text, std::size_t from,
+                                                   std::size_t cut,
+                                                   const byte_classes::line_words& words,
+                                                   std::size_t& at, bool& first_token);
 #endif
-    keyword_step act_on_keyword(const keyword_hit& hit, bool first_token);
+    // Carries out a keyword's actions; a split ends the pass, a join shortens the line. Most
+    // keywords only mark, out of line with few registers to save.
+    keyword_step act_on_keyword(const keyword_hit& hit, bool first_token) {
+        if (!hit.breaks) [[likely]] {
+            mark_keyword(hit, first_token);
+            return keyword_step::go_on;
+        }
+        return act_on_breaking_keyword(hit, first_token);
+    }
+    keyword_step act_on_breaking_keyword(const keyword_hit& hit, bool first_token);
+    [[gnu::noinline]] void mark_keyword(const keyword_hit& hit, bool first_token);
+    void mark_keyword(const keyword_hit& hit, std::uint16_t actions, bool first_token);
     void block_indent(std::size_t block, bool first_token);
     // Out of line, so that the build of a line that aligns nothing stays small.
     [[gnu::noinline]] void align_token(std::size_t prefix_length);
@@ -317,10 +340,9 @@ class formatter {
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
     keyword_filter keywords_;
-    // The keyword pass looks only where a keyword may begin (see located_keyword_pass).
-    const bool keywords_located_;
     // The plain walk looks at words only (see walk_windows).
     const bool keywords_in_words_;
+    const keyword_walk keyword_walk_;
     first_bytes align_starts_;
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;

@@ -23,6 +23,9 @@ struct keyword_hit {
     const keyword_entry* entry = nullptr;
     // The first block entry equal to the keyword, letter case aside; -1 when none.
     int block = -1;
+    // Whether its actions, on the line's first token or another, may split or join a line;
+    // those of most keywords only mark the line and the indentation.
+    bool breaks = false;
 };
 
 class keyword_filter {
@@ -33,7 +36,8 @@ class keyword_filter {
                 empty_ = false;
                 // A token is only looked for in the bucket of its first byte.
                 if (keyword_bucket(entry.text) == static_cast<int>(bucket)) {
-                    hits_.push_back({&entry, first_block(rules.block_list, entry.text)});
+                    hits_.push_back(
+                        {&entry, first_block(rules.block_list, entry.text), may_break(entry)});
                 }
             }
         }
@@ -48,6 +52,9 @@ class keyword_filter {
             lengths_[first] |= bit(text.size());
             starts_.add(text);
             ends_[first] = static_cast<std::uint32_t>(i + 1);
+            if (text.size() == 1 && singles_[first] == nullptr) {
+                singles_[first] = &hits_[i];
+            }
         }
         // A first byte without keywords has an empty range at the end of the one before.
         for (std::size_t c = 1; c < ends_.size(); ++c) {
@@ -68,6 +75,10 @@ class keyword_filter {
         auto first = static_cast<unsigned char>(token[0]);
         if ((lengths_[first] & bit(token.size())) == 0) {
             return nullptr;
+        }
+        // Most keywords met are braces and brackets, a byte long.
+        if (token.size() == 1) {
+            return singles_[first];
         }
         return find_among(token, first);
     }
@@ -99,14 +110,22 @@ class keyword_filter {
             if (text.size() > token.size()) {
                 return nullptr;
             }
-            // The first bytes are equal: a keyword of one byte, most often a brace, needs no
-            // call of memcmp.
-            if (std::char_traits<char>::compare(text.data() + 1, token.data() + 1,
-                                                token.size() - 1) == 0) {
+            // The first bytes are equal. The others are compared in turn, which for a keyword
+            // of a few bytes is quicker than a call of memcmp.
+            if (same_after_first(text, token)) {
                 return &hits_[i];
             }
         }
         return nullptr;
+    }
+
+    static bool same_after_first(std::string_view a, std::string_view b) {
+        for (std::size_t i = 1; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // A first byte with many keywords would make each look-up walk them all.
@@ -134,6 +153,10 @@ class keyword_filter {
     static std::pair<unsigned char, std::size_t> sort_key(std::string_view text) {
         return {static_cast<unsigned char>(text[0]), text.size()};
     }
+    static bool may_break(const keyword_entry& entry) {
+        constexpr std::uint16_t breaks = action_cr | action_ca | action_cb;
+        return ((entry.actions | entry.first_actions) & breaks) != 0;
+    }
     static int first_block(const std::vector<block_entry>& blocks, std::string_view text) {
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             if (equal_folded(blocks[i].text, text)) {
@@ -148,6 +171,8 @@ class keyword_filter {
     // The keywords of first byte c are hits_[ends_[c - 1], ends_[c]).
     std::array<std::uint32_t, 256> ends_{};
     std::vector<keyword_hit> hits_;
+    // The first keyword of each byte that is a keyword by itself, in the order of hits_.
+    std::array<const keyword_hit*, 256> singles_{};
     std::array<bool, 256> hashed_{};
     std::unordered_map<std::string_view, const keyword_hit*> index_;
     bool empty_ = true;

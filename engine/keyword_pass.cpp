@@ -24,30 +24,47 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 
 }  // namespace
 
-void formatter::keyword_pass() {
-    if (keywords_.empty()) {
-        return;
+formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
+                                                       const token_scan& scan, bool in_words) {
+    if (keywords.empty()) {
+        return [](formatter&) {};
     }
-    if (!scan_.plain()) {
-        scan_.start(promotion::after_every_token);
-        tracked_keyword_pass(keyword_text());
-        return;
+    if (!scan.plain()) {
+        return [](formatter& pass) {
+            pass.scan_.start(promotion::after_every_token);
+            pass.tracked_keyword_pass(pass.keyword_text());
+        };
     }
 #if defined(__SSE2__)
-    if (keywords_located_) {
-        located_keyword_pass();
-        return;
+    const keyword_starts& starts = keywords.starts();
+    if (scan.classes().cut_locally() && starts.in_blocks()) {
+        using compares = keyword_starts::compares;
+        switch (starts.kind()) {
+            case compares::two_four:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_four>(); };
+            case compares::two_six:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_six>(); };
+            case compares::two_eight:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::two_eight>(); };
+            case compares::counted:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::counted>(); };
+            case compares::firsts:
+                return [](formatter& pass) { pass.located_keyword_pass<compares::firsts>(); };
+        }
     }
+    if (in_words) {
+        return [](formatter& pass) { pass.word_keyword_pass(); };
+    }
+#else
+    (void)in_words;
 #endif
-    plain_keyword_pass();
+    return [](formatter& pass) { pass.plain_keyword_pass(); };
 }
 
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
 // in locals and hands a token to the scan only when it is a keyword, so the scan needs no
 // start: only act_on_keyword reads it, and the build of the line starts it anew.
-void formatter::plain_keyword_pass() {
-    std::size_t at = 0;
-    bool first_token = true;
+void formatter::plain_keyword_pass(std::size_t at, bool first_token) {
     for (;;) {
         std::string_view text = keyword_text();
 #if defined(__SSE2__)
@@ -64,6 +81,29 @@ void formatter::plain_keyword_pass() {
         first_token = false;
     }
 }
+
+#if defined(__SSE2__)
+// The plain walk where keywords all begin as words do (see walk_windows); most lines are one
+// window long.
+void formatter::word_keyword_pass() {
+    std::string_view text = keyword_text();
+    keyword_step step =
+        text.size() <= byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
+    if (step == keyword_step::line_joined) {
+        // The walk goes on over what followed the keyword, now at the line's start.
+        plain_keyword_pass(scan_.position, false);
+    }
+}
+
+// walk_windows() over a text of one window, from its start.
+formatter::keyword_step formatter::walk_window(std::string_view text) {
+    byte_classes::line_words words{};
+    scan_.classes().read_words(text, words);
+    std::size_t at = 0;
+    bool first_token = true;
+    return walk_words(text, 0, text.size(), words, at, first_token);
+}
+#endif
 
 // The walk of `text` token by token; most lines are short enough to be cut by their bits.
 formatter::keyword_step formatter::walk_text(std::string_view text, std::size_t at,
@@ -110,7 +150,8 @@ formatter::keyword_step formatter::walk_keywords(std::string_view text, std::siz
 #if defined(__SSE2__)
 // The walk of a text whose keywords all begin as words do: only its words are looked at,
 // found by their bits in windows of up to most_bits bytes. A window that does not reach the
-// text's end ends at its last blank, where no token can go on.
+// text's end ends at its last blank, where no token can go on, or, with none, where its last
+// word surely begins.
 formatter::keyword_step formatter::walk_windows(std::string_view text, std::size_t at,
                                                 bool first_token) {
     const byte_classes& classes = scan_.classes();
@@ -120,14 +161,17 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
         classes.read_words(window, words);
         std::size_t cut = window.size();
         if (from + cut < text.size()) {
-            std::uint64_t blanks = words.white & ~std::uint64_t{1};
-            if (blanks == 0) [[unlikely]] {
+            std::uint64_t cuts = words.white & ~std::uint64_t{1};
+            if (cuts == 0) [[unlikely]] {
+                cuts = words.starts & classes.sure_word_starts() & ~std::uint64_t{1};
+            }
+            if (cuts == 0) [[unlikely]] {
                 return walk_keywords(text, std::max(at, from), first_token,
                                      [this](std::string_view line, std::size_t& start) {
                                          return scan_.cut(line, start);
                                      });
             }
-            cut = static_cast<std::size_t>(63 - __builtin_clzll(blanks));
+            cut = static_cast<std::size_t>(63 - __builtin_clzll(cuts));
         }
         keyword_step step = walk_words(text, from, cut, words, at, first_token);
         if (step != keyword_step::go_on) {
@@ -140,10 +184,10 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
 
 // The words of `text` that begin in the window of `words` at `from` before `cut`, and at or
 // after `at`, which each keyword moves on.
-formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
-                                              std::size_t cut,
-                                              const byte_classes::line_words& words,
-                                              std::size_t& at, bool& first_token) {
+inline formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
+                                                     std::size_t cut,
+                                                     const byte_classes::line_words& words,
+                                                     std::size_t& at, bool& first_token) {
     auto from_on = [](std::size_t bit) {
         return bit >= byte_classes::most_bits ? 0 : ~std::uint64_t{0} << bit;
     };
@@ -184,26 +228,31 @@ formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t
 #if defined(__SSE2__)
 // Only the bytes where a keyword may begin are looked at, sixteen at a time: where no
 // delimiter is longer than a byte, whether a token begins at a byte is told by the bytes
-// beside it, so the tokens between keywords need no cut.
+// beside it, so the tokens between keywords need no cut. Most lines hold no such byte; their
+// blocks are tested here, with no registers to save, and the others go on in located_scan.
+template <keyword_starts::compares kind>
 void formatter::located_keyword_pass() {
-    keywords_.starts().with_hits([this](auto hits) { located_scan(hits); });
+    std::string_view text = keyword_text();
+    for (std::size_t block = 0; block < text.size(); block += 16) {
+        unsigned found = keywords_.starts().hits_of<kind>(text, block);
+        if (found != 0) {
+            located_scan<kind>(text, block, found);
+            return;
+        }
+    }
 }
 
-// The pass over the blocks of a line, each tested by `hits`.
-template <typename block_hits>
-void formatter::located_scan(block_hits hits) {
+// The pass over the blocks of a line from `block` on, whose bits are `found`.
+template <keyword_starts::compares kind>
+void formatter::located_scan(std::string_view text, std::size_t block, unsigned found) {
     const byte_classes& classes = scan_.classes();
-    std::string_view text = keyword_text();
     std::size_t first = 0;
     while (first < text.size() && classes.is_white(text[first])) {
         ++first;
     }
-    std::size_t at = 0;      // the first byte of the next block
     std::size_t passed = 0;  // the end of the last keyword
-    while (at < text.size()) {
-        const std::size_t block = at;
-        at = block + 16;
-        for (unsigned found = hits(text, block); found != 0; found &= found - 1) {
+    for (;;) {
+        for (; found != 0; found &= found - 1) {
             std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
             if (start < passed || classes.is_white(text[start]) ||
                 !classes.begins_token(text, start)) {
@@ -221,14 +270,20 @@ void formatter::located_scan(block_hits hits) {
             }
             if (step == keyword_step::line_joined) {
                 // The scan goes on over what followed the keyword, now at the line's start.
+                // The next block begins there: the step below wraps back to it.
                 text = keyword_text();
                 first = std::string_view::npos;
-                at = scan_.position;
-                passed = at;
+                passed = scan_.position;
+                block = passed - 16;
                 break;
             }
             passed = scan_.position;
         }
+        block += 16;
+        if (block >= text.size()) {
+            return;
+        }
+        found = keywords_.starts().hits_of<kind>(text, block);
     }
 }
 #endif
@@ -254,14 +309,37 @@ void formatter::tracked_keyword_pass(std::string_view text) {
     }
 }
 
-// Carries out a keyword's actions; a split ends the pass, a join shortens the line.
-formatter::keyword_step formatter::act_on_keyword(const keyword_hit& hit, bool first_token) {
-    const keyword_entry& keyword = *hit.entry;
-    std::uint16_t actions = chosen_actions(keyword, first_token);
+// Carries out the actions of a keyword that may split or join the line; a split ends the
+// pass, a join shortens the line.
+formatter::keyword_step formatter::act_on_breaking_keyword(const keyword_hit& hit,
+                                                           bool first_token) {
+    std::uint16_t actions = chosen_actions(*hit.entry, first_token);
     if (has(actions, action_cr | action_cb) && !first_token && breaks_allowed()) {
         break_before(actions);
         return keyword_step::line_split;
     }
+    mark_keyword(hit, actions, first_token);
+    if (has(actions, action_ca) && first_token) {
+        if (breaks_allowed() && may_join() && begins_work_text()) {
+            join_to_held_line();
+            return keyword_step::line_joined;
+        }
+        return keyword_step::go_on;
+    }
+    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
+        first_nonblank(work_text().substr(scan_.position)) >= 0) {
+        split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
+        return keyword_step::line_split;
+    }
+    return keyword_step::go_on;
+}
+
+void formatter::mark_keyword(const keyword_hit& hit, bool first_token) {
+    mark_keyword(hit, chosen_actions(*hit.entry, first_token), first_token);
+}
+
+// The actions that only mark the line and move the indentation.
+void formatter::mark_keyword(const keyword_hit& hit, std::uint16_t actions, bool first_token) {
     if (has(actions, action_rs)) {
         current_indent = 0;
     }
@@ -277,19 +355,6 @@ formatter::keyword_step formatter::act_on_keyword(const keyword_hit& hit, bool f
     if (hit.block >= 0) {
         block_indent(static_cast<std::size_t>(hit.block), first_token);
     }
-    if (has(actions, action_ca) && first_token) {
-        if (breaks_allowed() && may_join() && begins_work_text()) {
-            join_to_held_line();
-            return keyword_step::line_joined;
-        }
-        return keyword_step::go_on;
-    }
-    if (has(actions, action_ca | action_cr) && breaks_allowed() &&
-        first_nonblank(work_text().substr(scan_.position)) >= 0) {
-        split_work(scan_.position, carried_text::npos, carried_text::npos, scan_.position);
-        return keyword_step::line_split;
-    }
-    return keyword_step::go_on;
 }
 
 // The keyword and what follows go to the carry slots; the blanks before it stay behind.

@@ -29,43 +29,48 @@ class keyword_starts {
     }
 
 #if defined(__SSE2__)
+    // The compares of each block: a fixed number of singles and pairs, whose places past the
+    // count repeat the first, or as many as were added, or of the first bytes alone.
+    enum class compares : unsigned char { two_four, two_six, two_eight, counted, firsts };
+
     // Whether hits() may be called.
     bool in_blocks() const {
         return firsts_.in_blocks();
+    }
+    // Which compares hits() makes, for a pass that chooses them once.
+    compares kind() const {
+        return compares_;
     }
     // Bits for the sixteen bytes of `text` from `at` on, which is inside it, as hits_from()
     // gives them: a bit for each byte where a keyword may begin, and some more.
     unsigned hits(std::string_view text, std::size_t at) const {
         switch (compares_) {
             case compares::two_four:
-                return hits_in(text, at, 2, 4);
+                return hits_of<compares::two_four>(text, at);
+            case compares::two_six:
+                return hits_of<compares::two_six>(text, at);
+            case compares::two_eight:
+                return hits_of<compares::two_eight>(text, at);
             case compares::counted:
-                return hits_in(text, at, single_count_, pair_count_);
+                return hits_of<compares::counted>(text, at);
             case compares::firsts:
                 break;
         }
-        return firsts_.hits(text, at);
+        return hits_of<compares::firsts>(text, at);
     }
-    // Calls `scan` with a test of blocks as hits() makes it, chosen once for all the blocks
-    // of a line.
-    template <typename line_scan>
-    [[gnu::always_inline]] void with_hits(line_scan scan) const {
-        switch (compares_) {
-            case compares::two_four:
-                scan([this](std::string_view text, std::size_t at) {
-                    return hits_in(text, at, 2, 4);
-                });
-                return;
-            case compares::counted:
-                scan([this](std::string_view text, std::size_t at) {
-                    return hits_in(text, at, single_count_, pair_count_);
-                });
-                return;
-            case compares::firsts:
-                scan([this](std::string_view text, std::size_t at) {
-                    return firsts_.hits(text, at);
-                });
-                return;
+    // hits() where kind() is `kind`.
+    template <compares kind>
+    [[gnu::always_inline]] unsigned hits_of(std::string_view text, std::size_t at) const {
+        if constexpr (kind == compares::two_four) {
+            return hits_in(text, at, 2, 4);
+        } else if constexpr (kind == compares::two_six) {
+            return hits_in(text, at, 2, 6);
+        } else if constexpr (kind == compares::two_eight) {
+            return hits_in(text, at, 2, places);
+        } else if constexpr (kind == compares::counted) {
+            return hits_in(text, at, single_count_, pair_count_);
+        } else {
+            return firsts_.hits(text, at);
         }
     }
 #endif
@@ -82,10 +87,6 @@ class keyword_starts {
         __m128i seconds;
     };
 
-    // The compares of each block: a fixed number of singles and pairs, whose places past the
-    // count repeat the first, or as many as were added, or of the first bytes alone.
-    enum class compares : unsigned char { two_four, counted, firsts };
-
     // A pair noted once; past the places, only the count grows, which turns the pairs off.
     static void add_to(pair (&list)[places], std::size_t& count, char first, char second) {
         for (std::size_t i = 0; i < count && i < places; ++i) {
@@ -100,8 +101,10 @@ class keyword_starts {
     void choose_compares() {
         if (single_count_ > places || pair_count_ > places) {
             compares_ = compares::firsts;
-        } else if (single_count_ == 0 || single_count_ > 2 || pair_count_ > 4) {
+        } else if (single_count_ == 0 || single_count_ > 2) {
             compares_ = compares::counted;
+        } else if (pair_count_ > 4) {
+            compares_ = pair_count_ > 6 ? compares::two_eight : compares::two_six;
         } else {
             compares_ = compares::two_four;
         }

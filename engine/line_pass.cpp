@@ -45,14 +45,12 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       held_scan_(rules),
       keywords_(rules),
 #if defined(__SSE2__)
-      keywords_located_(scan_.plain() && scan_.classes().cut_locally() &&
-                        keywords_.starts().in_blocks()),
       keywords_in_words_(scan_.classes().words_by_masks() &&
                          no_keyword_delimiters(scan_.classes(), keywords_)),
 #else
-      keywords_located_(false),
       keywords_in_words_(false),
 #endif
+      keyword_walk_(choose_keyword_walk(keywords_, scan_, keywords_in_words_)),
       regions_used_(rules.regions.used),
       held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
                       !rules.style.group_align.empty()),

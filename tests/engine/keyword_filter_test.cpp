@@ -30,16 +30,38 @@ TEST(keyword_filter, finds_keywords_of_any_length_and_only_those) {
     EXPECT_EQ(filter.find("x"), nullptr);
 }
 
-// Few keywords of a first byte are compared in turn, many are hashed: either way the first
-// of two equal keywords in table order decides, and a near miss finds nothing.
+// A token that differs from a keyword in any single byte but the first, of keywords short and
+// long, is none. Up to sixteen keywords of one first byte are compared in turn.
+TEST(keyword_filter, finds_no_keyword_for_a_token_that_differs_in_one_byte) {
+    const std::string letters = "kabcdefghijk";
+    std::string keywords;
+    for (std::size_t length = 2; length <= letters.size(); ++length) {
+        keywords += letters.substr(0, length) + " CR\n";
+    }
+    format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nKEYWORDS:\n" + keywords + "\n");
+    keyword_filter filter(rules);
+    for (std::size_t length = 2; length <= letters.size(); ++length) {
+        std::string word = letters.substr(0, length);
+        ASSERT_NE(filter.find(word), nullptr) << word;
+        for (std::size_t at = 1; at < length; ++at) {
+            std::string token = word;
+            token[at] = 'z';
+            EXPECT_EQ(filter.find(token), nullptr) << token;
+        }
+    }
+}
+
+// Few keywords of a first byte are compared in turn, many are hashed, and one of a byte is
+// looked up by that byte: each way the first of two equal keywords in table order decides,
+// and a near miss finds nothing.
 TEST(keyword_filter, finds_the_first_equal_keyword_among_few_and_many) {
     for (int count : {3, 16, 17, 500}) {
         SCOPED_TRACE(count);
-        std::string keywords;
+        std::string keywords = "k CR\n";
         for (int i = 0; i < count; ++i) {
             keywords += "k" + std::to_string(i) + " CR\n";
         }
-        keywords += "k1 CA\n";
+        keywords += "k1 CA\nk CA\n";
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nKEYWORDS:\n" + keywords + "\n");
         keyword_filter filter(rules);
         for (int i = 0; i < count; ++i) {
@@ -52,6 +74,9 @@ TEST(keyword_filter, finds_the_first_equal_keyword_among_few_and_many) {
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(first->actions, second->actions);  // both CR: the later CA of k1 lost
+        const keyword_entry* single = filter.find("k");
+        ASSERT_NE(single, nullptr);
+        EXPECT_EQ(single->actions, first->actions);
         EXPECT_EQ(filter.find("k" + std::to_string(count)), nullptr);
         EXPECT_EQ(filter.find("kx"), nullptr);
     }

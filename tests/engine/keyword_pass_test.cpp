@@ -179,53 +179,91 @@ TEST(keyword_pass, finds_the_block_entry_of_a_keyword_with_and_without_regions) 
 
 // Where no delimiter is longer than a byte, the pass looks only at the bytes where a keyword
 // may begin. One delimiter more, longer and never met, makes it cut every token in turn: both
-// must act on the same keywords at the same places, splits and joins included.
+// must act on the same keywords at the same places, splits and joins included. The keyword
+// sets take each way of testing the blocks: two singles and up to four pairs, up to six, up
+// to eight, more singles, and more pairs than are compared at once.
 TEST(keyword_pass, looking_only_where_keywords_begin_finds_what_cutting_every_token_finds) {
-    const std::string body =
-        "COMMENTS:\n/* */\n\n"
-        "KEYWORDS:\n{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\nx CA\ne:\nc\n\n"
-        "BLOCKS:\n{ 2 } 2\n\n"
-        "REGIONS:\nSTRING \" \" ESCAPE \\\nLINE //\nBLOCK /* */\n";
-    format_rules located = rules_from("DELIMITERS:\n{ } ( ) ; ,\n\n" + body);
-    format_rules walked = rules_from("DELIMITERS:\n{ } ( ) ; , @@\n\n" + body);
-    const std::vector<std::string> pieces = {"{",     "}",     "(",   ")",  ";",
-                                             ",",     " ",     "  ",  "\t", "case",
-                                             "cases", "xcase", "c",   "e:", "else",
-                                             "elsex", "then",  "end", "x",  "\"a{\"",
-                                             "/*}*/", "// {",  "e",   "ca", "abcdefghijklmnop"};
-    std::mt19937 random(20261224);
-    for (int round = 0; round < 400; ++round) {
-        std::string input = random_lines(pieces, random, 6, 24);
-        SCOPED_TRACE(input);
-        ASSERT_EQ(format_text(located, input), format_text(walked, input));
+    const std::vector<std::string> keyword_sets = {
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\n",
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ndo\n",
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ne:\ndo\nfi 1 <\n",
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\nx CA\ne:\nc\n",
+        "{\n} 1 <\ncase 1 <\nelse CA\nthen CR\nend CB\ne:\ndo\nfi 1 <\nesac 1 <\nwhile\n",
+    };
+    const std::vector<std::string> pieces = {
+        "{",     "}",     "(", ")",  ";",    ",",     " ",    "  ",    "\t", "case",
+        "cases", "xcase", "c", "e:", "else", "elsex", "then", "end",   "x",  "\"a{\"",
+        "/*}*/", "// {",  "e", "ca", "do",   "fi",    "esac", "while", "wh", "abcdefghijklmnop"};
+    for (const std::string& keywords : keyword_sets) {
+        SCOPED_TRACE(keywords);
+        const std::string body = "COMMENTS:\n/* */\n\nKEYWORDS:\n" + keywords +
+                                 "\nBLOCKS:\n{ 2 } 2\n\n"
+                                 "REGIONS:\nSTRING \" \" ESCAPE \\\nLINE //\nBLOCK /* */\n";
+        format_rules located = rules_from("DELIMITERS:\n{ } ( ) ; ,\n\n" + body);
+        format_rules walked = rules_from("DELIMITERS:\n{ } ( ) ; , @@\n\n" + body);
+        std::mt19937 random(20261224);
+        for (int round = 0; round < 400; ++round) {
+            std::string input = random_lines(pieces, random, 6, 24);
+            SCOPED_TRACE(input);
+            ASSERT_EQ(format_text(located, input), format_text(walked, input));
+        }
     }
 }
 
 // Where each byte that begins a longer delimiter is a delimiter alone too, the pass looks only
-// at the words, found by their bits in windows that end at a blank. One delimiter more, whose
-// first byte is no delimiter alone and which is never met, makes it cut every token in turn.
-// Lines run past a window, with and without blanks, and words follow longer delimiters.
+// at the words, found by their bits in windows that end at a blank, or, in a window with none,
+// where a word begins that no delimiter cut short by the window's end can reach into (as the
+// "ab" of "<ab>" would). One delimiter more, whose first byte is no delimiter alone and which
+// is never met, makes it cut every token in turn. Lines run past a window, with and without
+// blanks, and words follow longer delimiters.
 TEST(keyword_pass, looking_only_at_words_finds_what_cutting_every_token_finds) {
     const std::string body =
-        "KEYWORDS:\nbegin\nend 1 <\nelse CA\nthen CR\nif CB\nx CA\n=b CR\n\n"
+        "KEYWORDS:\nbegin\nend 1 <\nelse CA\nthen CR\nif CB\nx CA\n=b CR\nab CR\n\n"
         "BLOCKS:\nbegin 2 end 2\n\n"
         "REGIONS:\nSTRING \' \' DOUBLED\nLINE //\nBLOCK { }\n";
-    format_rules in_words = rules_from("DELIMITERS:\n:= : <<= << < ; ( )\n\n" + body);
-    format_rules walked = rules_from("DELIMITERS:\n:= : <<= << < ; ( ) @@\n\n" + body);
-    const std::vector<std::string> pieces = {"begin",    "end",     "else",
-                                             "then",     "if",      "x",
-                                             "=b",       "b",       ":=",
-                                             ":",        "=",       "<",
-                                             "<<",       "<<=",     ";",
-                                             "(",        ")",       " ",
-                                             "  ",       "\t",      "endx",
-                                             "'then'",   "{ end }", "// if",
-                                             "a:=begin", "=begin",  "abcdefghijklmnopqrstuvwxyz"};
-    std::mt19937 random(20261224);
-    for (int round = 0; round < 300; ++round) {
-        std::string input = random_lines(pieces, random, 6, 40);
-        SCOPED_TRACE(input);
-        ASSERT_EQ(format_text(in_words, input), format_text(walked, input));
+    format_rules in_words = rules_from("DELIMITERS:\n:= : <<= << <ab> < ; ( )\n\n" + body);
+    format_rules walked = rules_from("DELIMITERS:\n:= : <<= << <ab> < ; ( ) @@\n\n" + body);
+    const std::vector<std::vector<std::string>> piece_sets = {
+        {"begin",
+         "end",
+         "else",
+         "then",
+         "if",
+         "x",
+         "=b",
+         "b",
+         ":=",
+         ":",
+         "=",
+         "<",
+         "<<",
+         "<<=",
+         ";",
+         "(",
+         ")",
+         " ",
+         "  ",
+         "\t",
+         "endx",
+         "'then'",
+         "{ end }",
+         "// if",
+         "a:=begin",
+         "=begin",
+         "<ab>",
+         "ab",
+         "abcdefghijklmnopqrstuvwxyz"},
+        // Few blanks: most windows have none.
+        {"begin", "end", "x", "ab", "<ab>", "<a", ":=", ":", "<<=", "(", ")", ";", "=b",
+         "abcdefghijklmnopqrstuvwxyz", "a:=begin", "'then'", "{ end }"},
+    };
+    for (const auto& pieces : piece_sets) {
+        std::mt19937 random(20261224);
+        for (int round = 0; round < 300; ++round) {
+            std::string input = random_lines(pieces, random, 6, 40);
+            SCOPED_TRACE(input);
+            ASSERT_EQ(format_text(in_words, input), format_text(walked, input));
+        }
     }
 }
 

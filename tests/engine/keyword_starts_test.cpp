@@ -17,9 +17,13 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
     const std::vector<std::vector<std::string>> sets = {
         {"{", "}", "case", "default:", "public:", "private:"},
         {"else", "elif", "esac", "do", "done", "{"},
-        // More pairs than four, and no single: the counts of each decide the compares.
+        // More pairs than four: six or eight are compared, the places past the count
+        // repeating the first.
         {"{", "}", "case", "do", "done", "else", "elif", "esac", "ix"},
+        {"{", "}", "case", "do", "else", "esac", "fi", "then", "while"},
+        // No single, or more than two: as many compares as were added.
         {"case", "do", "else"},
+        {"(", ")", "{", "case", "do"},
         // More pairs than places: the first bytes alone decide.
         {"ca", "cb", "cc", "cd", "ce", "cf", "cg", "ch", "ci", "{"},
     };
@@ -32,7 +36,7 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
             firsts.add(keyword);
         }
         ASSERT_TRUE(starts.in_blocks());
-        const std::string alphabet = "{}cadeplsoix ";
+        const std::string alphabet = "{}()cadeplsoix ";
         for (std::size_t size = 1; size <= 48; ++size) {
             for (int copy = 0; copy < 20; ++copy) {
                 std::string text;

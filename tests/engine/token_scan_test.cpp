@@ -89,6 +89,39 @@ void expect_bit_cut_as_next_token(const format_rules& rules, const std::string& 
     EXPECT_GE(start, line.size()) << line;
 }
 
+#if defined(__SSE2__)
+// Read by their masks, the words of a line of up to 64 bytes begin and end where next_token
+// finds a word, and the white space is marked, where each byte that begins a longer delimiter
+// is a delimiter alone: then no word begins with such a byte.
+void expect_words_as_next_token(const format_rules& rules, const std::string& line) {
+    byte_classes classes(rules.delimiters);
+    byte_classes::line_words words{};
+    if (!classes.words_by_masks() || !classes.read_words(line, words)) {
+        return;
+    }
+    std::uint64_t starts = 0;
+    std::size_t position = 0;
+    std::string_view token;
+    while (next_token(rules.delimiters, line, position, token) >= 0) {
+        std::size_t start = position - token.size();
+        if (classes.begins_delimiter(token[0])) {
+            continue;
+        }
+        starts |= std::uint64_t{1} << start;
+        std::uint64_t rest = words.ends >> start;
+        std::size_t end = rest == 0 ? line.size() : start + std::size_t(__builtin_ctzll(rest));
+        ASSERT_EQ(end, position) << line;
+    }
+    EXPECT_EQ(words.starts, starts) << line;
+    std::uint64_t white = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        auto byte = static_cast<unsigned char>(line[i]);
+        white |= std::uint64_t{is_white_space(byte) || is_control_character(byte)} << i;
+    }
+    EXPECT_EQ(words.white, white) << line;
+}
+#endif
+
 TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
     format_rules rules;
     rules.delimiters.reset();
@@ -112,11 +145,12 @@ TEST(token_scan, cuts_the_tokens_that_next_token_cuts) {
 }
 
 // Delimiter tables that take each path of the cut: longer delimiters that share a first byte,
-// longer ones whose first byte is no delimiter alone, bytes from 128 on, letters, and more
-// first bytes than a few.
+// longer ones whose first byte is no delimiter alone, or is one, bytes from 128 on, letters,
+// and more first bytes than a few.
 std::vector<std::vector<std::string>> cut_tables() {
     return {
         {"(", "(*", ":=", ":", "=", "*)", "\t"},
+        {":=", ":", "<<=", "<<", "<", ";", "(", ")"},
         {"->", "-->", "::", "(", ")"},
         {"\xE9\xE9", "\xA0", "\x7F", "|||", "||", "|"},
         {"x", "xy", "yx"},
@@ -131,7 +165,8 @@ TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 0x7FFF;
     };
-    // Words long and short, so that tokens and blank runs end at every distance.
+    // Words long and short, so that tokens and blank runs end at every distance, in lines of
+    // every length.
     const std::string alphabet = "aaaab(*):=  \t\x01\x1F\x7F\x80\xA0\xE9\xFF-><|;xy\"'";
     for (const std::vector<std::string>& delimiters : cut_tables()) {
         format_rules rules;
@@ -146,6 +181,9 @@ TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
             }
             expect_cut_as_next_token(rules, line);
             expect_bit_cut_as_next_token(rules, line, delimiters.size() < 8);
+#if defined(__SSE2__)
+            expect_words_as_next_token(rules, line);
+#endif
         }
     }
 }
