@@ -39,6 +39,8 @@ bool begins_with(std::string_view line, std::size_t at, std::string_view token) 
 
 }  // namespace
 
+// The cursor of one reading. No call that is not inlined is given it, so that its fields may
+// stay in registers: a call given its address would keep them all in memory.
 struct region_reader::cursor {
     std::string_view line;
     std::size_t at;
@@ -58,7 +60,7 @@ struct region_reader::cursor {
     bool readable = false;  // the line may be read past its end by fifteen bytes or more
 
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
-    void mark(std::size_t length, char byte) {
+    [[gnu::always_inline]] void mark(std::size_t length, char byte) {
         if (!masked) {
             // The reading emptied the mask: appending copies without assign's checks.
             mask.append(line);
@@ -147,6 +149,25 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     }
     list_openers();
     list_seconds();
+    list_literal_ends();
+}
+
+void region_reader::list_literal_ends() {
+    for (const region_entry& entry : rules_.regions) {
+        literal_ends ends;
+        if (entry.kind == region_kind::literal && !entry.close.empty()) {
+            ends.close = entry.close[0];
+            ends.escape = entry.escape;
+            ends.one_byte_close = entry.close.size() == 1;
+            ends.doubled = entry.doubled;
+#if defined(__SSE2__)
+            // Without an escape byte the close byte stands in for it.
+            ends.blocks = {{_mm_set1_epi8(ends.close),
+                            _mm_set1_epi8(ends.escape != 0 ? ends.escape : ends.close)}};
+#endif
+        }
+        literal_ends_.push_back(ends);
+    }
 }
 
 void region_reader::list_openers() {
@@ -352,8 +373,11 @@ void region_reader::read_code(cursor& c) const {
                 return;
             case region_kind::heredoc: {
                 std::size_t from = c.at;
-                bool marks = read_heredoc_start(c, entry);
-                if (!marks) {
+                std::size_t end = read_heredoc_start(c.line, c.at, entry, c.state);
+                bool marks = end != region_trace::npos;
+                if (marks) {
+                    c.mark(end - c.at, literal_byte);
+                } else {
                     c.at += entry.open.size();
                 }
                 c.step(from, c.at, marks);
@@ -380,44 +404,68 @@ void region_reader::read_code(cursor& c) const {
 }
 
 // A comment that opens here with a switch text and a + or a - switches formatting.
-void region_reader::note_switch(cursor& c) const {
-    for (const std::string& prefix : rules_.switches) {
-        std::size_t sign = c.at + prefix.size();
-        if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
-            (c.line[sign] == '+' || c.line[sign] == '-')) {
-            c.switch_sign = c.line[sign];
-            if (c.trace != nullptr) [[unlikely]] {
-                c.trace->last_switch = c.at;
-            }
+inline void region_reader::note_switch(cursor& c) const {
+    if (char sign = switch_sign_at(c.line, c.at); sign != 0) {
+        c.switch_sign = sign;
+        if (c.trace != nullptr) [[unlikely]] {
+            c.trace->last_switch = c.at;
         }
     }
 }
 
+// The sign of the switch text that stands at `at`, or 0 where none does. The reading's
+// cursor is not handed on, so that it may stay in registers.
+char region_reader::switch_sign_at(std::string_view line, std::size_t at) const {
+    char found = 0;
+    for (const std::string& prefix : rules_.switches) {
+        std::size_t sign = at + prefix.size();
+        if (sign < line.size() && begins_with(line, at, prefix) &&
+            (line[sign] == '+' || line[sign] == '-')) {
+            found = line[sign];
+        }
+    }
+    return found;
+}
+
+// Where the first close byte or escape byte of a literal stands in `line` from `at` on, or
+// the line's end.
+std::size_t region_reader::find_literal_stop(const literal_ends& ends, std::string_view line,
+                                             std::size_t at, bool readable) {
+#if defined(__SSE2__)
+    if (readable) {
+        return find_in_readable_blocks(line, at, ends.blocks);
+    }
+    return find_in_blocks(line, at, ends.blocks,
+                          [&ends](char c) { return c == ends.close || c == ends.escape; });
+#else
+    (void)readable;
+    return find_either(line, at, ends.close, ends.escape != 0 ? ends.escape : ends.close);
+#endif
+}
+
 // A literal or a comment is marked once, from where the reading stood to where it ends.
 void region_reader::read_literal(cursor& c) const {
-    const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    const char close = entry.close[0];
-    // Without an escape byte the close byte stands in for it.
-    const char escape = entry.escape != 0 ? entry.escape : close;
+    const auto open = static_cast<std::size_t>(c.state.open);
+    const literal_ends& ends = literal_ends_[open];
     const char* bytes = c.line.data();
     const std::size_t size = c.line.size();
     const std::size_t start = c.at;
     std::size_t p = start;
     while (true) {
-        p = c.readable ? find_either_readable(c.line, p, close, escape)
-                       : find_either(c.line, p, close, escape);
+        p = find_literal_stop(ends, c.line, p, c.readable);
         if (p >= size) {
             c.mark(size - start, literal_byte);
             return;
         }
-        if (entry.escape != 0 && bytes[p] == entry.escape) {
+        if (ends.escape != 0 && bytes[p] == ends.escape) {
             c.escaped_end = p + 1 == size;
             p += 2;
             continue;
         }
-        if (begins_with(c.line, p, entry.close)) {
-            std::size_t length = entry.close.size();
-            if (entry.doubled && begins_with(c.line, p + length, entry.close)) {
+        const std::string& close = rules_.regions[open].close;
+        if (ends.one_byte_close || begins_with(c.line, p, close)) {
+            std::size_t length = ends.one_byte_close ? 1 : close.size();
+            if (ends.doubled && begins_with(c.line, p + length, close)) {
                 p += 2 * length;
                 continue;
             }
@@ -459,13 +507,16 @@ void region_reader::read_block(cursor& c) const {
     c.mark(size - start, comment_byte);
 }
 
-// A heredoc operator with its word: the body starts on the next line. False for "<<<" and
-// for an operator without a word, such as a shift in arithmetic.
-bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) const {
-    std::string_view line = c.line;
-    std::size_t p = c.at + entry.open.size();
+// A heredoc operator with its word at `at`: the body starts on the next line, which `state`
+// is told; the end of the word is returned. npos for "<<<" and for an operator without a
+// word, such as a shift in arithmetic.
+std::size_t region_reader::read_heredoc_start(std::string_view line, std::size_t at,
+                                              const region_entry& entry,
+                                              region_state& state) const {
+    constexpr std::size_t none = region_trace::npos;
+    std::size_t p = at + entry.open.size();
     if (p < line.size() && line[p] == '<') {
-        return false;
+        return none;
     }
     heredoc_wait wait;
     if (p < line.size() && line[p] == '-') {
@@ -476,12 +527,12 @@ bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) con
         ++p;
     }
     if (p >= line.size()) {
-        return false;
+        return none;
     }
     if (line[p] == '\'' || line[p] == '"') {
         std::size_t close = line.find(line[p], p + 1);
         if (close == std::string_view::npos) {
-            return false;
+            return none;
         }
         wait.word.assign(line.substr(p + 1, close - p - 1));
         p = close + 1;
@@ -492,11 +543,10 @@ bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) con
             }
         }
     } else {
-        return false;
+        return none;
     }
-    c.mark(p - c.at, literal_byte);
-    c.state.heredocs.push_back(std::move(wait));
-    return true;
+    state.heredocs.push_back(std::move(wait));
+    return p;
 }
 
 void region_reader::end_line(cursor& c, line_reading& reading) const {

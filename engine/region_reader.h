@@ -165,7 +165,8 @@ class region_reader {
                             (line[at + 1] == next.first || line[at + 1] == next.second));
     }
     void read_code(cursor& c) const;
-    void note_switch(cursor& c) const;
+    [[gnu::always_inline]] void note_switch(cursor& c) const;
+    char switch_sign_at(std::string_view line, std::size_t at) const;
     // Whether a comment that opens at `at` may begin with a switch text, by its first two
     // bytes: most comments differ from every switch text in them ("# a" and "#pralo").
     bool may_switch(std::string_view line, std::size_t at) const {
@@ -174,10 +175,12 @@ class region_reader {
     }
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
-    bool read_heredoc_start(cursor& c, const region_entry& entry) const;
+    std::size_t read_heredoc_start(std::string_view line, std::size_t at, const region_entry& entry,
+                                   region_state& state) const;
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
     void list_seconds();
+    void list_literal_ends();
 
     const region_rules& rules_;
     bool code_only_ = false;
@@ -209,6 +212,20 @@ class region_reader {
         char second = 0;
     };
     std::array<seconds, 256> seconds_{};
+    // What the reading inside a literal looks for, set up once for each entry (none for the
+    // entries that are no literals) rather than each time a literal is read.
+    struct literal_ends {
+#if defined(__SSE2__)
+        byte_blocks<2> blocks{};  // the close byte, and the escape byte or the close byte again
+#endif
+        char close = 0;  // the close token's first byte
+        char escape = 0;
+        bool one_byte_close = true;
+        bool doubled = false;
+    };
+    std::vector<literal_ends> literal_ends_;
+    static std::size_t find_literal_stop(const literal_ends& ends, std::string_view line,
+                                         std::size_t at, bool readable);
 };
 
 }  // namespace pralo
