@@ -149,12 +149,15 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     }
     list_openers();
     list_seconds();
-    list_literal_ends();
+    list_line_comment_starts();
+    list_ends();
 }
 
-void region_reader::list_literal_ends() {
+void region_reader::list_ends() {
     for (const region_entry& entry : rules_.regions) {
-        literal_ends ends;
+        region_ends ends;
+        ends.kind = entry.kind;
+        ends.open_size = entry.open.size();
         if (entry.kind == region_kind::literal && !entry.close.empty()) {
             ends.close = entry.close[0];
             ends.escape = entry.escape;
@@ -166,7 +169,24 @@ void region_reader::list_literal_ends() {
                             _mm_set1_epi8(ends.escape != 0 ? ends.escape : ends.close)}};
 #endif
         }
-        literal_ends_.push_back(ends);
+        ends_.push_back(ends);
+    }
+}
+
+// The bytes whose open tokens all begin line comments, other than the escape: at such a byte
+// the line is code up to a line comment, or a byte of code.
+void region_reader::list_line_comment_starts() {
+    for (int byte = 0; byte < 256; ++byte) {
+        auto from = opener_from_[static_cast<std::size_t>(byte)];
+        auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
+        bool all = from != to && static_cast<char>(byte) != rules_.code_escape;
+        for (std::size_t k = from; k < to; ++k) {
+            all = all && rules_.regions[openers_[k].entry].kind == region_kind::line_comment;
+        }
+        if (all) {
+            char c = static_cast<char>(byte);
+            line_comment_starts_.add(std::string_view(&c, 1));
+        }
     }
 }
 
@@ -184,7 +204,11 @@ void region_reader::list_openers() {
         std::stable_sort(found.begin(), found.end(), [this](std::uint16_t a, std::uint16_t b) {
             return rules_.regions[a].open.size() > rules_.regions[b].open.size();
         });
-        openers_.insert(openers_.end(), found.begin(), found.end());
+        for (std::uint16_t i : found) {
+            const region_entry& entry = rules_.regions[i];
+            openers_.push_back({i, entry.open.size(), entry.open.size() >= 2 ? entry.open[1] : '\0',
+                                entry.word_only});
+        }
         const bool sole = found.size() == 1 && rules_.regions[found[0]].open.size() == 1 &&
                           !rules_.regions[found[0]].word_only;
         sole_opener_[static_cast<std::size_t>(byte)] =
@@ -198,13 +222,13 @@ void region_reader::list_seconds() {
         auto from = opener_from_[static_cast<std::size_t>(byte)];
         auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
         // The openers are listed longest first, so the last is the shortest.
-        if (from == to || rules_.regions[openers_[to - 1u]].open.size() < 2 ||
+        if (from == to || openers_[to - 1u].size < 2 ||
             static_cast<char>(byte) == rules_.code_escape) {
             continue;
         }
         std::string next;
         for (std::size_t k = from; k < to; ++k) {
-            char c = rules_.regions[openers_[k]].open[1];
+            char c = openers_[k].second;
             if (next.find(c) == std::string::npos) {
                 next.push_back(c);
             }
@@ -213,6 +237,23 @@ void region_reader::list_seconds() {
             seconds_[static_cast<std::size_t>(byte)] = {false, next.front(), next.back()};
         }
     }
+}
+
+bool region_reader::read_to_line_comment(line_reading& reading, std::string_view line,
+                                         std::size_t stop) const {
+    if (line[stop] == rules_.code_escape) {
+        return false;
+    }
+    int index = opening_at(line, stop);
+    if (index < 0 || ends_[static_cast<std::size_t>(index)].kind != region_kind::line_comment) {
+        return false;
+    }
+    reading.ends_in_code = false;
+    reading.code_end = stop;
+    if (may_switch(line, stop)) {
+        reading.switch_sign = switch_sign_at(line, stop);
+    }
+    return true;
 }
 
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
@@ -246,8 +287,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
-        bool literal =
-            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        bool literal = ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;
@@ -263,8 +303,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
         if (state.open < 0) {
             c.end_step();
             read_code(c);
-        } else if (rules_.regions[static_cast<std::size_t>(state.open)].kind ==
-                   region_kind::literal) {
+        } else if (ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal) {
             read_literal(c);
         } else {
             read_block(c);
@@ -273,8 +312,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     c.end_step();
     if (c.open_at != region_trace::npos) {
         // The open token ends the line.
-        bool literal =
-            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        bool literal = ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
         c.mark(0, literal ? literal_byte : comment_byte);
     }
     end_line(c, reading);
@@ -318,20 +356,24 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 
 // The longest open token that begins at `at`, earlier entries first among equals; -1 when
 // none does.
-int region_reader::opening_at(std::string_view line, std::size_t at) const {
+inline int region_reader::opening_at(std::string_view line, std::size_t at) const {
     auto byte = static_cast<unsigned char>(line[at]);
     if (sole_opener_[byte] >= 0) {
         return sole_opener_[byte];
     }
     for (std::size_t k = opener_from_[byte]; k < opener_from_[byte + 1u]; ++k) {
-        const region_entry& entry = rules_.regions[openers_[k]];
-        if (!begins_with(line, at, entry.open)) {
+        const opener& o = openers_[k];
+        // Most tokens are of two bytes at most, told apart by their second byte.
+        if (o.size >= 2 && (at + 1 >= line.size() || line[at + 1] != o.second)) {
             continue;
         }
-        if (entry.word_only && at > 0 && !is_word_break(line[at - 1])) {
+        if (o.size > 2 && !begins_with(line, at, rules_.regions[o.entry].open)) {
             continue;
         }
-        return openers_[k];
+        if (o.word_only && at > 0 && !is_word_break(line[at - 1])) {
+            continue;
+        }
+        return o.entry;
     }
     return -1;
 }
@@ -357,8 +399,8 @@ void region_reader::read_code(cursor& c) const {
             ++c.at;
             continue;
         }
-        const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
-        switch (entry.kind) {
+        const region_ends& ends = ends_[static_cast<std::size_t>(index)];
+        switch (ends.kind) {
             case region_kind::line_comment:
                 c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
@@ -373,12 +415,13 @@ void region_reader::read_code(cursor& c) const {
                 return;
             case region_kind::heredoc: {
                 std::size_t from = c.at;
-                std::size_t end = read_heredoc_start(c.line, c.at, entry, c.state);
+                std::size_t end = read_heredoc_start(
+                    c.line, c.at, rules_.regions[static_cast<std::size_t>(index)], c.state);
                 bool marks = end != region_trace::npos;
                 if (marks) {
                     c.mark(end - c.at, literal_byte);
                 } else {
-                    c.at += entry.open.size();
+                    c.at += ends.open_size;
                 }
                 c.step(from, c.at, marks);
                 continue;
@@ -386,12 +429,12 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::literal:
             case region_kind::block_comment:
                 c.step(c.at, region_trace::npos, true);
-                c.code_end = c.at + entry.open.size();
-                if (entry.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
+                c.code_end = c.at + ends.open_size;
+                if (ends.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
                     note_switch(c);
                 }
                 c.open_at = c.at;
-                c.at += entry.open.size();
+                c.at += ends.open_size;
                 c.state.open = index;
                 c.state.depth = 1;
                 return;
@@ -429,7 +472,7 @@ char region_reader::switch_sign_at(std::string_view line, std::size_t at) const 
 
 // Where the first close byte or escape byte of a literal stands in `line` from `at` on, or
 // the line's end.
-std::size_t region_reader::find_literal_stop(const literal_ends& ends, std::string_view line,
+std::size_t region_reader::find_literal_stop(const region_ends& ends, std::string_view line,
                                              std::size_t at, bool readable) {
 #if defined(__SSE2__)
     if (readable) {
@@ -446,7 +489,7 @@ std::size_t region_reader::find_literal_stop(const literal_ends& ends, std::stri
 // A literal or a comment is marked once, from where the reading stood to where it ends.
 void region_reader::read_literal(cursor& c) const {
     const auto open = static_cast<std::size_t>(c.state.open);
-    const literal_ends& ends = literal_ends_[open];
+    const region_ends& ends = ends_[open];
     const char* bytes = c.line.data();
     const std::size_t size = c.line.size();
     const std::size_t start = c.at;

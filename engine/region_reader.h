@@ -112,11 +112,26 @@ class region_reader {
                         region_state& state, std::string& mask, bool readable) const {
         mask.clear();
         reading = line_reading{};
+        if (stop != not_searched && may_read_to_line_comment(line, stop) &&
+            read_to_line_comment(reading, line, stop)) {
+            return;
+        }
         read_from(reading, line, stop, state, mask, true, nullptr, readable);
     }
 
   private:
     struct cursor;
+    // For a reader of code only, given a line that begins in code and the first byte from
+    // which a region may begin: where a line comment opens there, fills the fresh `reading` of
+    // a line that is plain up to it, without a cursor, and says so. Out of line: inlined, it
+    // weighs more on the code of every line than it saves on these.
+    [[gnu::noinline]] bool read_to_line_comment(line_reading& reading, std::string_view line,
+                                                std::size_t stop) const;
+    // Whether read_to_line_comment may find one: a reader of code only, a byte that begins
+    // only line comments' open tokens. Most lines are told apart by this alone.
+    bool may_read_to_line_comment(std::string_view line, std::size_t stop) const {
+        return code_only_ && line_comment_starts_.contains(line[stop]);
+    }
     // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
     // that may open a region, looked for only in a line known to begin in code, to be no
     // verbatim line and no heredoc body; or not_searched. A `readable` line may be read past
@@ -134,7 +149,8 @@ class region_reader {
     }
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
-    int opening_at(std::string_view line, std::size_t at) const;
+    // Inlined where it is called, each time a region may open, also with two callers.
+    [[gnu::always_inline]] int opening_at(std::string_view line, std::size_t at) const;
     // The first byte from `at` on that may begin a region, or the end of the line.
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
         return open_starts_.find(line, at);
@@ -165,6 +181,7 @@ class region_reader {
                             (line[at + 1] == next.first || line[at + 1] == next.second));
     }
     void read_code(cursor& c) const;
+    // Inlined, as it is given the cursor (see cursor).
     [[gnu::always_inline]] void note_switch(cursor& c) const;
     char switch_sign_at(std::string_view line, std::size_t at) const;
     // Whether a comment that opens at `at` may begin with a switch text, by its first two
@@ -180,7 +197,8 @@ class region_reader {
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
     void list_seconds();
-    void list_literal_ends();
+    void list_line_comment_starts();
+    void list_ends();
 
     const region_rules& rules_;
     bool code_only_ = false;
@@ -188,13 +206,20 @@ class region_reader {
     basic_byte_finder<8> open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     first_bytes verbatim_starts_;
+    first_bytes line_comment_starts_;
     // The bytes a line that may be verbatim begins with: white space and the first bytes of
     // the verbatim tokens; none when the template has no verbatim lines.
     first_bytes verbatim_leads_;
     // For each byte, the entries whose open token begins with it, at
     // [opener_from_[byte], opener_from_[byte + 1]) of openers_: longer tokens first, and
     // earlier entries first among equals, so the first that opens is the one.
-    std::vector<std::uint16_t> openers_;
+    struct opener {
+        std::uint16_t entry = 0;
+        std::size_t size = 0;  // of the open token
+        char second = 0;       // the open token's second byte, where it has one
+        bool word_only = false;
+    };
+    std::vector<opener> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
     // The entry that a byte opens by itself wherever it stands: the one open token it begins,
     // of that byte alone, not only after a word break; else -1. Most quotes are such bytes.
@@ -212,9 +237,11 @@ class region_reader {
         char second = 0;
     };
     std::array<seconds, 256> seconds_{};
-    // What the reading inside a literal looks for, set up once for each entry (none for the
-    // entries that are no literals) rather than each time a literal is read.
-    struct literal_ends {
+    // For each entry its kind, and what the reading inside a literal looks for (nothing for
+    // the entries that are no literals): set up once, not each time a region is read.
+    struct region_ends {
+        region_kind kind = region_kind::literal;
+        std::size_t open_size = 0;
 #if defined(__SSE2__)
         byte_blocks<2> blocks{};  // the close byte, and the escape byte or the close byte again
 #endif
@@ -223,8 +250,8 @@ class region_reader {
         bool one_byte_close = true;
         bool doubled = false;
     };
-    std::vector<literal_ends> literal_ends_;
-    static std::size_t find_literal_stop(const literal_ends& ends, std::string_view line,
+    std::vector<region_ends> ends_;
+    static std::size_t find_literal_stop(const region_ends& ends, std::string_view line,
                                          std::size_t at, bool readable);
 };
 

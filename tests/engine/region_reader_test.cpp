@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,61 @@ TEST(region_reader, leaves_a_first_line_comment_unmasked_where_only_code_is_read
         EXPECT_EQ(a.opens_comment, b.opens_comment) << c.line;
         EXPECT_EQ(a.switch_sign, b.switch_sign) << c.line;
         EXPECT_EQ(state_a.open, state_b.open) << c.line;
+    }
+}
+
+// A reader of code only reads a line whose first region is a line comment without its
+// cursor; over random lines of several templates it must find what its whole reading finds,
+// in a line that may be read past its end (here bytes that would open regions) and in one
+// that may not.
+TEST(region_reader, reads_a_line_up_to_a_first_line_comment_as_the_whole_reading_does) {
+    const std::string sets[] = {
+        shell_regions + "SWITCH #pralo\n",
+        c_regions + "SWITCH //pralo\n",
+        "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *)\nLINE //\nSWITCH {pralo\nSWITCH //pralo\n",
+        "STRING ' ' DOUBLED LINES\nLINE --\nBLOCK /* */\nLINE #\nSWITCH --pralo\n",
+    };
+    const std::vector<std::string> pieces = {
+        "a",  " ",  "\t", "#",       "/",        "//",       "-",     "--", "'",
+        "\"", "\\", "{",  "}",       "(*",       "*)",       "/*",    "*/", "<<",
+        "x#", ";#", "$#", "#pralo-", "//pralo+", "--pralo-", "pralo", "+"};
+    std::mt19937 random(11);
+    for (const std::string& regions : sets) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
+        region_reader reader(rules.regions);
+        reader.read_code_only();
+        for (int i = 0; i < 500; ++i) {
+            std::string line = testing::random_lines(pieces, random, 1, 10);
+            line.pop_back();
+            std::string padded = line + "#//--'\"{#//--'\"{#//--'\"{";
+            std::string_view text(padded.data(), line.size());
+            for (bool readable : {false, true}) {
+                std::size_t stop = reader.first_stop(text, readable);
+                if (stop == text.size()) {
+                    continue;
+                }
+                region_state whole_state;
+                region_state state;
+                line_reading whole;
+                line_reading part;
+                std::string whole_mask;
+                std::string mask;
+                reader.read(whole, text, whole_state, whole_mask);
+                reader.read_code_line(part, text, stop, state, mask, readable);
+                EXPECT_EQ(part.start, whole.start) << line;
+                EXPECT_EQ(part.ends_in_code, whole.ends_in_code) << line;
+                EXPECT_EQ(part.opens_comment, whole.opens_comment) << line;
+                EXPECT_EQ(part.ends_in_literal, whole.ends_in_literal) << line;
+                EXPECT_EQ(part.switch_sign, whole.switch_sign) << line;
+                EXPECT_EQ(part.code_end, whole.code_end) << line;
+                EXPECT_EQ(part.plain, whole.plain) << line;
+                EXPECT_EQ(mask, whole_mask) << line;
+                EXPECT_EQ(state.open, whole_state.open) << line;
+                EXPECT_EQ(state.depth, whole_state.depth) << line;
+                EXPECT_EQ(state.verbatim, whole_state.verbatim) << line;
+                EXPECT_EQ(state.heredocs.size(), whole_state.heredocs.size()) << line;
+            }
+        }
     }
 }
 
