@@ -138,13 +138,19 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    switch_bytes_checked_ = 3;
     for (const std::string& prefix : rules.switches) {
-        switch_firsts_.add(prefix);
-        if (prefix.size() >= 2) {
-            switch_seconds_.add(std::string_view(prefix).substr(1));
-        } else {
-            switch_seconds_.add("+");
-            switch_seconds_.add("-");
+        switch_bytes_checked_ = std::min(switch_bytes_checked_, prefix.size() + 1);
+    }
+    switch_bytes_checked_ = std::max<std::size_t>(switch_bytes_checked_, 2);
+    for (const std::string& prefix : rules.switches) {
+        for (std::size_t k = 0; k < switch_bytes_.size(); ++k) {
+            if (k < prefix.size()) {
+                switch_bytes_[k].add(std::string_view(prefix).substr(k));
+            } else if (k == prefix.size()) {
+                switch_bytes_[k].add("+");
+                switch_bytes_[k].add("-");
+            }
         }
     }
     list_openers();

@@ -185,10 +185,14 @@ class region_reader {
     [[gnu::always_inline]] void note_switch(cursor& c) const;
     char switch_sign_at(std::string_view line, std::size_t at) const;
     // Whether a comment that opens at `at` may begin with a switch text, by its first two
-    // bytes: most comments differ from every switch text in them ("# a" and "#pralo").
+    // or three bytes: most comments differ from every switch text in them ("# a" and
+    // "#pralo", "/* a" and "/*pralo").
     bool may_switch(std::string_view line, std::size_t at) const {
-        return at + 1 < line.size() && switch_firsts_.contains(line[at]) &&
-               switch_seconds_.contains(line[at + 1]);
+        if (at + switch_bytes_checked_ > line.size()) {
+            return false;
+        }
+        bool may = switch_bytes_[0].contains(line[at]) && switch_bytes_[1].contains(line[at + 1]);
+        return may && (switch_bytes_checked_ < 3 || switch_bytes_[2].contains(line[at + 2]));
     }
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
@@ -224,10 +228,10 @@ class region_reader {
     // The entry that a byte opens by itself wherever it stands: the one open token it begins,
     // of that byte alone, not only after a word break; else -1. Most quotes are such bytes.
     std::array<std::int16_t, 256> sole_opener_{};
-    // The first bytes of the switch texts, and their second bytes, or the signs after a
-    // switch text of one byte.
-    first_bytes switch_firsts_;
-    first_bytes switch_seconds_;
+    // The first, second and third bytes of the switch texts, each followed by a sign; as many
+    // are checked as every switch text with its sign has, two or three.
+    std::array<first_bytes, 3> switch_bytes_{};
+    std::size_t switch_bytes_checked_ = 2;
     // What may follow each byte where it opens a region: `any` for a byte that opens alone,
     // the escape, a byte whose tokens go on with more than two bytes, and bytes that open
     // nothing (never asked); else one of the two bytes the byte's tokens go on with.

@@ -254,11 +254,13 @@ TEST(region_reader, finds_the_switch_sign_of_the_comments_that_begin_with_a_swit
     };
     const std::string shell = "LINE # WORD\nSWITCH #pralo\n";
     const std::string one_byte = "LINE #\nBLOCK { }\nSWITCH #\nSWITCH {\n";
+    const std::string block = "BLOCK /* */\nSWITCH /*pralo\nSWITCH /*x\n";
     const case_line cases[] = {
         {shell, "a #pralo-", '-'},  {shell, "#pralo+ x", '+'}, {shell, "# pralo-", 0},
         {shell, "a #pralo", 0},     {shell, "#p", 0},          {one_byte, "#+", '+'},
         {one_byte, "x #-y", '-'},   {one_byte, "# -", 0},      {one_byte, "#", 0},
-        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},
+        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},  {block, "a /*pralo- */", '-'},
+        {block, "/* pralo- */", 0}, {block, "/*x+*/", '+'},    {block, "/*pr", 0},
     };
     for (const case_line& c : cases) {
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + c.regions);
