@@ -245,6 +245,47 @@ void region_reader::list_seconds() {
     }
 }
 
+bool region_reader::read_block_line(line_reading& reading, std::string_view line,
+                                    region_state& state, std::string& mask) const {
+    if (state.verbatim || !state.heredocs.empty()) {
+        return false;
+    }
+    const auto open = static_cast<std::size_t>(state.open);
+    const region_entry& entry = rules_.regions[open];
+    const char other = entry.nests ? entry.open[0] : entry.close[0];
+    int depth = state.depth;
+    for (std::size_t p = 0; p < line.size();) {
+        p = find_either(line, p, entry.close[0], other);
+        if (p >= line.size()) {
+            break;
+        }
+        if (entry.nests && begins_with(line, p, entry.open)) {
+            ++depth;
+            p += entry.open.size();
+        } else if (begins_with(line, p, entry.close)) {
+            if (depth <= 1) {
+                return false;
+            }
+            --depth;
+            p += entry.close.size();
+        } else {
+            ++p;
+        }
+    }
+    state.depth = depth;
+    // Copied and filled as read_from marks a line: measured, an assign of as many comment
+    // bytes made the whole run slower.
+    mask.clear();
+    mask.append(line);
+    std::fill(mask.begin(), mask.end(), comment_byte);
+    reading = line_reading{};
+    reading.start = line_start::comment;
+    reading.ends_in_code = false;
+    reading.opens_comment = true;
+    reading.plain = line.empty();
+    return true;
+}
+
 bool region_reader::read_to_line_comment(line_reading& reading, std::string_view line,
                                          std::size_t stop) const {
     if (line[stop] == rules_.code_escape) {

@@ -119,7 +119,21 @@ class region_reader {
         read_from(reading, line, stop, state, mask, true, nullptr, readable);
     }
 
+    // For a source line that begins inside a block comment and does not end it, no verbatim
+    // line's continuation and no heredoc body: what read() does, without the cursor, the
+    // whole line being comment; false, leaving all as it was, for every other line. Most lines
+    // of a comment are such lines.
+    bool read_comment_inside(line_reading& reading, std::string_view line, region_state& state,
+                             std::string& mask) const {
+        return state.open >= 0 &&
+               ends_[static_cast<std::size_t>(state.open)].kind == region_kind::block_comment &&
+               read_block_line(reading, line, state, mask);
+    }
+
   private:
+    // Out of line, as read_to_line_comment.
+    [[gnu::noinline]] bool read_block_line(line_reading& reading, std::string_view line,
+                                           region_state& state, std::string& mask) const;
     struct cursor;
     // For a reader of code only, given a line that begins in code and the first byte from
     // which a region may begin: where a line comment opens there, fills the fresh `reading` of

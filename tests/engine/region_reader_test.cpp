@@ -150,6 +150,24 @@ TEST(region_reader, leaves_a_first_line_comment_unmasked_where_only_code_is_read
     }
 }
 
+// The two readings of a line, and the states they leave, are the same.
+void expect_same_reading(const line_reading& a, const line_reading& b, const std::string& mask_a,
+                         const std::string& mask_b, const region_state& state_a,
+                         const region_state& state_b, const std::string& line) {
+    EXPECT_EQ(a.start, b.start) << line;
+    EXPECT_EQ(a.ends_in_code, b.ends_in_code) << line;
+    EXPECT_EQ(a.opens_comment, b.opens_comment) << line;
+    EXPECT_EQ(a.ends_in_literal, b.ends_in_literal) << line;
+    EXPECT_EQ(a.switch_sign, b.switch_sign) << line;
+    EXPECT_EQ(a.code_end, b.code_end) << line;
+    EXPECT_EQ(a.plain, b.plain) << line;
+    EXPECT_EQ(mask_a, mask_b) << line;
+    EXPECT_EQ(state_a.open, state_b.open) << line;
+    EXPECT_EQ(state_a.depth, state_b.depth) << line;
+    EXPECT_EQ(state_a.verbatim, state_b.verbatim) << line;
+    EXPECT_EQ(state_a.heredocs.size(), state_b.heredocs.size()) << line;
+}
+
 // A reader of code only reads a line whose first region is a line comment without its
 // cursor; over random lines of several templates it must find what its whole reading finds,
 // in a line that may be read past its end (here bytes that would open regions) and in one
@@ -188,18 +206,50 @@ TEST(region_reader, reads_a_line_up_to_a_first_line_comment_as_the_whole_reading
                 std::string mask;
                 reader.read(whole, text, whole_state, whole_mask);
                 reader.read_code_line(part, text, stop, state, mask, readable);
-                EXPECT_EQ(part.start, whole.start) << line;
-                EXPECT_EQ(part.ends_in_code, whole.ends_in_code) << line;
-                EXPECT_EQ(part.opens_comment, whole.opens_comment) << line;
-                EXPECT_EQ(part.ends_in_literal, whole.ends_in_literal) << line;
-                EXPECT_EQ(part.switch_sign, whole.switch_sign) << line;
-                EXPECT_EQ(part.code_end, whole.code_end) << line;
-                EXPECT_EQ(part.plain, whole.plain) << line;
-                EXPECT_EQ(mask, whole_mask) << line;
-                EXPECT_EQ(state.open, whole_state.open) << line;
-                EXPECT_EQ(state.depth, whole_state.depth) << line;
-                EXPECT_EQ(state.verbatim, whole_state.verbatim) << line;
-                EXPECT_EQ(state.heredocs.size(), whole_state.heredocs.size()) << line;
+                expect_same_reading(part, whole, mask, whole_mask, state, whole_state, line);
+            }
+        }
+    }
+}
+
+// A line inside a block comment that does not end it is read without the cursor; over random
+// texts of several templates, with comments that nest, verbatim lines that carry a comment
+// over and literals, the readings must be those of read().
+TEST(region_reader, reads_the_lines_inside_a_comment_as_read_does) {
+    const std::string sets[] = {
+        c_regions,
+        "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *) NESTS\nLINE //\n",
+        "STRING ' ' DOUBLED LINES\nLINE --\nBLOCK /* */\n",
+        shell_regions + "BLOCK /* */\n",
+    };
+    const std::vector<std::string> pieces = {"a", " ", "*",  "/",  "/*", "*/", "(*", "*)", "{",
+                                             "}", "'", "\"", "//", "--", "#",  "\\", "(",  ")"};
+    std::mt19937 random(5);
+    for (const std::string& regions : sets) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
+        region_reader reader(rules.regions);
+        // Beside the random texts, a verbatim line and a heredoc that carry a comment over.
+        std::vector<std::string> texts = {"# a /* b \\\nc d\ne */ f\n",
+                                          "cat <<E /* a\nb\nE\nc */ d\n"};
+        for (int text = 0; text < 100; ++text) {
+            texts.push_back(testing::random_lines(pieces, random, 12, 8));
+        }
+        for (const std::string& lines : texts) {
+            region_state state_a;
+            region_state state_b;
+            std::size_t from = 0;
+            for (std::size_t end = lines.find('\n'); end != std::string::npos;
+                 from = end + 1, end = lines.find('\n', from)) {
+                std::string line = lines.substr(from, end - from);
+                line_reading a;
+                line_reading b;
+                std::string mask_a;
+                std::string mask_b;
+                reader.read(a, line, state_a, mask_a);
+                if (!reader.read_comment_inside(b, line, state_b, mask_b)) {
+                    reader.read(b, line, state_b, mask_b);
+                }
+                expect_same_reading(a, b, mask_a, mask_b, state_a, state_b, line);
             }
         }
     }
