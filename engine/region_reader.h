@@ -174,13 +174,51 @@ class region_reader {
     // nothing, whatever stands before them. A traced reading stops at them all, as its steps
     // note each byte it stopped at.
     template <bool readable = false>
-    std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+    [[gnu::always_inline]] std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+#if defined(__SSE2__)
+        if constexpr (readable) {
+            switch (open_starts_.compares()) {
+                case 2:
+                    return skip_in_blocks<2>(line, at);
+                case 4:
+                    return skip_in_blocks<4>(line, at);
+                case 8:
+                    return skip_in_blocks<8>(line, at);
+                default:
+                    break;
+            }
+        }
+#endif
         at = find_open<readable>(line, at);
         while (at < line.size() && !may_open_at(line, at)) {
             at = find_open<readable>(line, at + 1);
         }
         return at;
     }
+#if defined(__SSE2__)
+    // The same in a line that may be read past its end by fifteen bytes or more, sixteen bytes
+    // at a time with `count` compares: the bytes of a block that open nothing, such as the '('
+    // of a call, are passed over in the block, not searched from again.
+    template <std::size_t count>
+    std::size_t skip_in_blocks(std::string_view line, std::size_t at) const {
+        const byte_blocks<count> blocks = open_starts_.template blocks<count>();
+        const char* bytes = line.data();
+        for (; at < line.size(); at += 16) {
+            unsigned hits =
+                blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+            for (; hits != 0; hits &= hits - 1) {
+                std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(hits));
+                if (found >= line.size()) {
+                    return line.size();
+                }
+                if (may_open_at(line, found)) {
+                    return found;
+                }
+            }
+        }
+        return line.size();
+    }
+#endif
     template <bool readable>
     std::size_t find_open(std::string_view line, std::size_t at) const {
         return readable ? open_starts_.find_readable(line, at) : open_starts_.find(line, at);

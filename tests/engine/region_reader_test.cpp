@@ -171,28 +171,31 @@ void expect_same_reading(const line_reading& a, const line_reading& b, const std
 // A reader of code only reads a line whose first region is a line comment without its
 // cursor; over random lines of several templates it must find what its whole reading finds,
 // in a line that may be read past its end (here bytes that would open regions) and in one
-// that may not.
+// that may not. Both find the same first byte that may open a region, also where bytes that
+// open nothing, as a '(' or a '$', stand before it in the same block of sixteen.
 TEST(region_reader, reads_a_line_up_to_a_first_line_comment_as_the_whole_reading_does) {
     const std::string sets[] = {
         shell_regions + "SWITCH #pralo\n",
         c_regions + "SWITCH //pralo\n",
         "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *)\nLINE //\nSWITCH {pralo\nSWITCH //pralo\n",
         "STRING ' ' DOUBLED LINES\nLINE --\nBLOCK /* */\nLINE #\nSWITCH --pralo\n",
+        "STRING \" \"\nLINE //\n",
     };
     const std::vector<std::string> pieces = {
-        "a",  " ",  "\t", "#",       "/",        "//",       "-",     "--", "'",
-        "\"", "\\", "{",  "}",       "(*",       "*)",       "/*",    "*/", "<<",
-        "x#", ";#", "$#", "#pralo-", "//pralo+", "--pralo-", "pralo", "+"};
+        "a",        " ",        "\t",    "#",  "/",  "//", "-",  "--", "'",       "\"", "\\",
+        "{",        "}",        "(*",    "*)", "/*", "*/", "<<", "x#", ";#",      "$#", "#pralo-",
+        "//pralo+", "--pralo-", "pralo", "+",  "(",  "$",  "<",  "$'", "abcdefgh"};
     std::mt19937 random(11);
     for (const std::string& regions : sets) {
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
         region_reader reader(rules.regions);
         reader.read_code_only();
         for (int i = 0; i < 500; ++i) {
-            std::string line = testing::random_lines(pieces, random, 1, 10);
+            std::string line = testing::random_lines(pieces, random, 1, 16);
             line.pop_back();
             std::string padded = line + "#//--'\"{#//--'\"{#//--'\"{";
             std::string_view text(padded.data(), line.size());
+            EXPECT_EQ(reader.first_stop(text, true), reader.first_stop(text, false)) << line;
             for (bool readable : {false, true}) {
                 std::size_t stop = reader.first_stop(text, readable);
                 if (stop == text.size()) {
