@@ -78,7 +78,18 @@ class basic_byte_finder {
         return set_.find_in(text, from);
     }
 
+    // The places compared at once: two, four or `places`; 0 where the set is searched a byte
+    // at a time.
+    std::size_t compares() const {
+        return compares_;
+    }
+
 #if defined(__SSE2__)
+    // The first `count` places, which hold the whole set where compares() is `count`.
+    template <std::size_t count>
+    byte_blocks<count> blocks() const {
+        return first_blocks<count>();
+    }
     // Whether hits() may be called: `places` bytes or fewer are compared at once.
     bool in_blocks() const {
         return count_ <= places;

@@ -29,7 +29,7 @@ inline void formatter::start_region_line(std::string_view raw_text) {
         }
         regions_.read_code_line(work_.reading, text, stop, region_state_, work_mask(),
                                 work_view_padded_);
-    } else {
+    } else if (!regions_.read_comment_inside(work_.reading, text, region_state_, work_mask())) {
         regions_.read(work_.reading, text, region_state_, work_mask());
     }
     finish_region_line(raw_text, text, start);

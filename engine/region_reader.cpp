@@ -39,6 +39,8 @@ bool begins_with(std::string_view line, std::size_t at, std::string_view token) 
 
 }  // namespace
 
+// The cursor of one reading. No call that is not inlined is given it, so that its fields may
+// stay in registers: a call given its address would keep them all in memory.
 struct region_reader::cursor {
     std::string_view line;
     std::size_t at;
@@ -58,7 +60,7 @@ struct region_reader::cursor {
     bool readable = false;  // the line may be read past its end by fifteen bytes or more
 
     bool starts_with(std::string_view token) const { return begins_with(line, at, token); }
-    void mark(std::size_t length, char byte) {
+    [[gnu::always_inline]] void mark(std::size_t length, char byte) {
         if (!masked) {
             // The reading emptied the mask: appending copies without assign's checks.
             mask.append(line);
@@ -136,17 +138,62 @@ region_reader::region_reader(const region_rules& rules) : rules_(rules) {
     if (rules.code_escape != 0) {
         open_starts_.add(std::string_view(&rules.code_escape, 1));
     }
+    switch_bytes_checked_ = 3;
     for (const std::string& prefix : rules.switches) {
-        switch_firsts_.add(prefix);
-        if (prefix.size() >= 2) {
-            switch_seconds_.add(std::string_view(prefix).substr(1));
-        } else {
-            switch_seconds_.add("+");
-            switch_seconds_.add("-");
+        switch_bytes_checked_ = std::min(switch_bytes_checked_, prefix.size() + 1);
+    }
+    switch_bytes_checked_ = std::max<std::size_t>(switch_bytes_checked_, 2);
+    for (const std::string& prefix : rules.switches) {
+        for (std::size_t k = 0; k < switch_bytes_.size(); ++k) {
+            if (k < prefix.size()) {
+                switch_bytes_[k].add(std::string_view(prefix).substr(k));
+            } else if (k == prefix.size()) {
+                switch_bytes_[k].add("+");
+                switch_bytes_[k].add("-");
+            }
         }
     }
     list_openers();
     list_seconds();
+    list_line_comment_starts();
+    list_ends();
+}
+
+void region_reader::list_ends() {
+    for (const region_entry& entry : rules_.regions) {
+        region_ends ends;
+        ends.kind = entry.kind;
+        ends.open_size = entry.open.size();
+        if (entry.kind == region_kind::literal && !entry.close.empty()) {
+            ends.close = entry.close[0];
+            ends.escape = entry.escape;
+            ends.one_byte_close = entry.close.size() == 1;
+            ends.doubled = entry.doubled;
+#if defined(__SSE2__)
+            // Without an escape byte the close byte stands in for it.
+            ends.blocks = {{_mm_set1_epi8(ends.close),
+                            _mm_set1_epi8(ends.escape != 0 ? ends.escape : ends.close)}};
+#endif
+        }
+        ends_.push_back(ends);
+    }
+}
+
+// The bytes whose open tokens all begin line comments, other than the escape: at such a byte
+// the line is code up to a line comment, or a byte of code.
+void region_reader::list_line_comment_starts() {
+    for (int byte = 0; byte < 256; ++byte) {
+        auto from = opener_from_[static_cast<std::size_t>(byte)];
+        auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
+        bool all = from != to && static_cast<char>(byte) != rules_.code_escape;
+        for (std::size_t k = from; k < to; ++k) {
+            all = all && rules_.regions[openers_[k].entry].kind == region_kind::line_comment;
+        }
+        if (all) {
+            char c = static_cast<char>(byte);
+            line_comment_starts_.add(std::string_view(&c, 1));
+        }
+    }
 }
 
 void region_reader::list_openers() {
@@ -163,7 +210,11 @@ void region_reader::list_openers() {
         std::stable_sort(found.begin(), found.end(), [this](std::uint16_t a, std::uint16_t b) {
             return rules_.regions[a].open.size() > rules_.regions[b].open.size();
         });
-        openers_.insert(openers_.end(), found.begin(), found.end());
+        for (std::uint16_t i : found) {
+            const region_entry& entry = rules_.regions[i];
+            openers_.push_back({i, entry.open.size(), entry.open.size() >= 2 ? entry.open[1] : '\0',
+                                entry.word_only});
+        }
         const bool sole = found.size() == 1 && rules_.regions[found[0]].open.size() == 1 &&
                           !rules_.regions[found[0]].word_only;
         sole_opener_[static_cast<std::size_t>(byte)] =
@@ -177,13 +228,13 @@ void region_reader::list_seconds() {
         auto from = opener_from_[static_cast<std::size_t>(byte)];
         auto to = opener_from_[static_cast<std::size_t>(byte) + 1];
         // The openers are listed longest first, so the last is the shortest.
-        if (from == to || rules_.regions[openers_[to - 1u]].open.size() < 2 ||
+        if (from == to || openers_[to - 1u].size < 2 ||
             static_cast<char>(byte) == rules_.code_escape) {
             continue;
         }
         std::string next;
         for (std::size_t k = from; k < to; ++k) {
-            char c = rules_.regions[openers_[k]].open[1];
+            char c = openers_[k].second;
             if (next.find(c) == std::string::npos) {
                 next.push_back(c);
             }
@@ -192,6 +243,64 @@ void region_reader::list_seconds() {
             seconds_[static_cast<std::size_t>(byte)] = {false, next.front(), next.back()};
         }
     }
+}
+
+bool region_reader::read_block_line(line_reading& reading, std::string_view line,
+                                    region_state& state, std::string& mask) const {
+    if (state.verbatim || !state.heredocs.empty()) {
+        return false;
+    }
+    const auto open = static_cast<std::size_t>(state.open);
+    const region_entry& entry = rules_.regions[open];
+    const char other = entry.nests ? entry.open[0] : entry.close[0];
+    int depth = state.depth;
+    for (std::size_t p = 0; p < line.size();) {
+        p = find_either(line, p, entry.close[0], other);
+        if (p >= line.size()) {
+            break;
+        }
+        if (entry.nests && begins_with(line, p, entry.open)) {
+            ++depth;
+            p += entry.open.size();
+        } else if (begins_with(line, p, entry.close)) {
+            if (depth <= 1) {
+                return false;
+            }
+            --depth;
+            p += entry.close.size();
+        } else {
+            ++p;
+        }
+    }
+    state.depth = depth;
+    // Copied and filled as read_from marks a line: measured, an assign of as many comment
+    // bytes made the whole run slower.
+    mask.clear();
+    mask.append(line);
+    std::fill(mask.begin(), mask.end(), comment_byte);
+    reading = line_reading{};
+    reading.start = line_start::comment;
+    reading.ends_in_code = false;
+    reading.opens_comment = true;
+    reading.plain = line.empty();
+    return true;
+}
+
+bool region_reader::read_to_line_comment(line_reading& reading, std::string_view line,
+                                         std::size_t stop) const {
+    if (line[stop] == rules_.code_escape) {
+        return false;
+    }
+    int index = opening_at(line, stop);
+    if (index < 0 || ends_[static_cast<std::size_t>(index)].kind != region_kind::line_comment) {
+        return false;
+    }
+    reading.ends_in_code = false;
+    reading.code_end = stop;
+    if (may_switch(line, stop)) {
+        reading.switch_sign = switch_sign_at(line, stop);
+    }
+    return true;
 }
 
 void region_reader::read_from(line_reading& reading, std::string_view line, std::size_t stop,
@@ -225,8 +334,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     if (verbatim) {
         reading.start = line_start::verbatim;
     } else if (state.open >= 0) {
-        bool literal =
-            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        bool literal = ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
         reading.start = literal ? line_start::literal : line_start::comment;
     }
     state.verbatim = false;
@@ -242,8 +350,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
         if (state.open < 0) {
             c.end_step();
             read_code(c);
-        } else if (rules_.regions[static_cast<std::size_t>(state.open)].kind ==
-                   region_kind::literal) {
+        } else if (ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal) {
             read_literal(c);
         } else {
             read_block(c);
@@ -252,8 +359,7 @@ void region_reader::read_rest(line_reading& reading, std::string_view line, std:
     c.end_step();
     if (c.open_at != region_trace::npos) {
         // The open token ends the line.
-        bool literal =
-            rules_.regions[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
+        bool literal = ends_[static_cast<std::size_t>(state.open)].kind == region_kind::literal;
         c.mark(0, literal ? literal_byte : comment_byte);
     }
     end_line(c, reading);
@@ -297,20 +403,24 @@ bool region_reader::read_heredoc_body(std::string_view line, region_state& state
 
 // The longest open token that begins at `at`, earlier entries first among equals; -1 when
 // none does.
-int region_reader::opening_at(std::string_view line, std::size_t at) const {
+inline int region_reader::opening_at(std::string_view line, std::size_t at) const {
     auto byte = static_cast<unsigned char>(line[at]);
     if (sole_opener_[byte] >= 0) {
         return sole_opener_[byte];
     }
     for (std::size_t k = opener_from_[byte]; k < opener_from_[byte + 1u]; ++k) {
-        const region_entry& entry = rules_.regions[openers_[k]];
-        if (!begins_with(line, at, entry.open)) {
+        const opener& o = openers_[k];
+        // Most tokens are of two bytes at most, told apart by their second byte.
+        if (o.size >= 2 && (at + 1 >= line.size() || line[at + 1] != o.second)) {
             continue;
         }
-        if (entry.word_only && at > 0 && !is_word_break(line[at - 1])) {
+        if (o.size > 2 && !begins_with(line, at, rules_.regions[o.entry].open)) {
             continue;
         }
-        return openers_[k];
+        if (o.word_only && at > 0 && !is_word_break(line[at - 1])) {
+            continue;
+        }
+        return o.entry;
     }
     return -1;
 }
@@ -336,8 +446,8 @@ void region_reader::read_code(cursor& c) const {
             ++c.at;
             continue;
         }
-        const region_entry& entry = rules_.regions[static_cast<std::size_t>(index)];
-        switch (entry.kind) {
+        const region_ends& ends = ends_[static_cast<std::size_t>(index)];
+        switch (ends.kind) {
             case region_kind::line_comment:
                 c.step(c.at, c.line.size(), true);
                 c.code_end = c.at;
@@ -352,9 +462,13 @@ void region_reader::read_code(cursor& c) const {
                 return;
             case region_kind::heredoc: {
                 std::size_t from = c.at;
-                bool marks = read_heredoc_start(c, entry);
-                if (!marks) {
-                    c.at += entry.open.size();
+                std::size_t end = read_heredoc_start(
+                    c.line, c.at, rules_.regions[static_cast<std::size_t>(index)], c.state);
+                bool marks = end != region_trace::npos;
+                if (marks) {
+                    c.mark(end - c.at, literal_byte);
+                } else {
+                    c.at += ends.open_size;
                 }
                 c.step(from, c.at, marks);
                 continue;
@@ -362,12 +476,12 @@ void region_reader::read_code(cursor& c) const {
             case region_kind::literal:
             case region_kind::block_comment:
                 c.step(c.at, region_trace::npos, true);
-                c.code_end = c.at + entry.open.size();
-                if (entry.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
+                c.code_end = c.at + ends.open_size;
+                if (ends.kind == region_kind::block_comment && may_switch(c.line, c.at)) {
                     note_switch(c);
                 }
                 c.open_at = c.at;
-                c.at += entry.open.size();
+                c.at += ends.open_size;
                 c.state.open = index;
                 c.state.depth = 1;
                 return;
@@ -380,44 +494,68 @@ void region_reader::read_code(cursor& c) const {
 }
 
 // A comment that opens here with a switch text and a + or a - switches formatting.
-void region_reader::note_switch(cursor& c) const {
-    for (const std::string& prefix : rules_.switches) {
-        std::size_t sign = c.at + prefix.size();
-        if (sign < c.line.size() && begins_with(c.line, c.at, prefix) &&
-            (c.line[sign] == '+' || c.line[sign] == '-')) {
-            c.switch_sign = c.line[sign];
-            if (c.trace != nullptr) [[unlikely]] {
-                c.trace->last_switch = c.at;
-            }
+inline void region_reader::note_switch(cursor& c) const {
+    if (char sign = switch_sign_at(c.line, c.at); sign != 0) {
+        c.switch_sign = sign;
+        if (c.trace != nullptr) [[unlikely]] {
+            c.trace->last_switch = c.at;
         }
     }
 }
 
+// The sign of the switch text that stands at `at`, or 0 where none does. The reading's
+// cursor is not handed on, so that it may stay in registers.
+char region_reader::switch_sign_at(std::string_view line, std::size_t at) const {
+    char found = 0;
+    for (const std::string& prefix : rules_.switches) {
+        std::size_t sign = at + prefix.size();
+        if (sign < line.size() && begins_with(line, at, prefix) &&
+            (line[sign] == '+' || line[sign] == '-')) {
+            found = line[sign];
+        }
+    }
+    return found;
+}
+
+// Where the first close byte or escape byte of a literal stands in `line` from `at` on, or
+// the line's end.
+std::size_t region_reader::find_literal_stop(const region_ends& ends, std::string_view line,
+                                             std::size_t at, bool readable) {
+#if defined(__SSE2__)
+    if (readable) {
+        return find_in_readable_blocks(line, at, ends.blocks);
+    }
+    return find_in_blocks(line, at, ends.blocks,
+                          [&ends](char c) { return c == ends.close || c == ends.escape; });
+#else
+    (void)readable;
+    return find_either(line, at, ends.close, ends.escape != 0 ? ends.escape : ends.close);
+#endif
+}
+
 // A literal or a comment is marked once, from where the reading stood to where it ends.
 void region_reader::read_literal(cursor& c) const {
-    const region_entry& entry = rules_.regions[static_cast<std::size_t>(c.state.open)];
-    const char close = entry.close[0];
-    // Without an escape byte the close byte stands in for it.
-    const char escape = entry.escape != 0 ? entry.escape : close;
+    const auto open = static_cast<std::size_t>(c.state.open);
+    const region_ends& ends = ends_[open];
     const char* bytes = c.line.data();
     const std::size_t size = c.line.size();
     const std::size_t start = c.at;
     std::size_t p = start;
     while (true) {
-        p = c.readable ? find_either_readable(c.line, p, close, escape)
-                       : find_either(c.line, p, close, escape);
+        p = find_literal_stop(ends, c.line, p, c.readable);
         if (p >= size) {
             c.mark(size - start, literal_byte);
             return;
         }
-        if (entry.escape != 0 && bytes[p] == entry.escape) {
+        if (ends.escape != 0 && bytes[p] == ends.escape) {
             c.escaped_end = p + 1 == size;
             p += 2;
             continue;
         }
-        if (begins_with(c.line, p, entry.close)) {
-            std::size_t length = entry.close.size();
-            if (entry.doubled && begins_with(c.line, p + length, entry.close)) {
+        const std::string& close = rules_.regions[open].close;
+        if (ends.one_byte_close || begins_with(c.line, p, close)) {
+            std::size_t length = ends.one_byte_close ? 1 : close.size();
+            if (ends.doubled && begins_with(c.line, p + length, close)) {
                 p += 2 * length;
                 continue;
             }
@@ -459,13 +597,16 @@ void region_reader::read_block(cursor& c) const {
     c.mark(size - start, comment_byte);
 }
 
-// A heredoc operator with its word: the body starts on the next line. False for "<<<" and
-// for an operator without a word, such as a shift in arithmetic.
-bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) const {
-    std::string_view line = c.line;
-    std::size_t p = c.at + entry.open.size();
+// A heredoc operator with its word at `at`: the body starts on the next line, which `state`
+// is told; the end of the word is returned. npos for "<<<" and for an operator without a
+// word, such as a shift in arithmetic.
+std::size_t region_reader::read_heredoc_start(std::string_view line, std::size_t at,
+                                              const region_entry& entry,
+                                              region_state& state) const {
+    constexpr std::size_t none = region_trace::npos;
+    std::size_t p = at + entry.open.size();
     if (p < line.size() && line[p] == '<') {
-        return false;
+        return none;
     }
     heredoc_wait wait;
     if (p < line.size() && line[p] == '-') {
@@ -476,12 +617,12 @@ bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) con
         ++p;
     }
     if (p >= line.size()) {
-        return false;
+        return none;
     }
     if (line[p] == '\'' || line[p] == '"') {
         std::size_t close = line.find(line[p], p + 1);
         if (close == std::string_view::npos) {
-            return false;
+            return none;
         }
         wait.word.assign(line.substr(p + 1, close - p - 1));
         p = close + 1;
@@ -492,11 +633,10 @@ bool region_reader::read_heredoc_start(cursor& c, const region_entry& entry) con
             }
         }
     } else {
-        return false;
+        return none;
     }
-    c.mark(p - c.at, literal_byte);
-    c.state.heredocs.push_back(std::move(wait));
-    return true;
+    state.heredocs.push_back(std::move(wait));
+    return p;
 }
 
 void region_reader::end_line(cursor& c, line_reading& reading) const {

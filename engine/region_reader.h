@@ -112,11 +112,40 @@ class region_reader {
                         region_state& state, std::string& mask, bool readable) const {
         mask.clear();
         reading = line_reading{};
+        if (stop != not_searched && may_read_to_line_comment(line, stop) &&
+            read_to_line_comment(reading, line, stop)) {
+            return;
+        }
         read_from(reading, line, stop, state, mask, true, nullptr, readable);
     }
 
+    // For a source line that begins inside a block comment and does not end it, no verbatim
+    // line's continuation and no heredoc body: what read() does, without the cursor, the
+    // whole line being comment; false, leaving all as it was, for every other line. Most lines
+    // of a comment are such lines.
+    bool read_comment_inside(line_reading& reading, std::string_view line, region_state& state,
+                             std::string& mask) const {
+        return state.open >= 0 &&
+               ends_[static_cast<std::size_t>(state.open)].kind == region_kind::block_comment &&
+               read_block_line(reading, line, state, mask);
+    }
+
   private:
+    // Out of line, as read_to_line_comment.
+    [[gnu::noinline]] bool read_block_line(line_reading& reading, std::string_view line,
+                                           region_state& state, std::string& mask) const;
     struct cursor;
+    // For a reader of code only, given a line that begins in code and the first byte from
+    // which a region may begin: where a line comment opens there, fills the fresh `reading` of
+    // a line that is plain up to it, without a cursor, and says so. Out of line: inlined, it
+    // weighs more on the code of every line than it saves on these.
+    [[gnu::noinline]] bool read_to_line_comment(line_reading& reading, std::string_view line,
+                                                std::size_t stop) const;
+    // Whether read_to_line_comment may find one: a reader of code only, a byte that begins
+    // only line comments' open tokens. Most lines are told apart by this alone.
+    bool may_read_to_line_comment(std::string_view line, std::size_t stop) const {
+        return code_only_ && line_comment_starts_.contains(line[stop]);
+    }
     // These fill a `reading` that starts out as a fresh one. `stop` is the line's first byte
     // that may open a region, looked for only in a line known to begin in code, to be no
     // verbatim line and no heredoc body; or not_searched. A `readable` line may be read past
@@ -134,7 +163,8 @@ class region_reader {
     }
     bool starts_verbatim(std::string_view line) const;
     bool read_heredoc_body(std::string_view line, region_state& state, std::string& mask) const;
-    int opening_at(std::string_view line, std::size_t at) const;
+    // Inlined where it is called, each time a region may open, also with two callers.
+    [[gnu::always_inline]] int opening_at(std::string_view line, std::size_t at) const;
     // The first byte from `at` on that may begin a region, or the end of the line.
     std::size_t skip_plain_code(std::string_view line, std::size_t at) const {
         return open_starts_.find(line, at);
@@ -144,13 +174,51 @@ class region_reader {
     // nothing, whatever stands before them. A traced reading stops at them all, as its steps
     // note each byte it stopped at.
     template <bool readable = false>
-    std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+    [[gnu::always_inline]] std::size_t skip_to_open(std::string_view line, std::size_t at) const {
+#if defined(__SSE2__)
+        if constexpr (readable) {
+            switch (open_starts_.compares()) {
+                case 2:
+                    return skip_in_blocks<2>(line, at);
+                case 4:
+                    return skip_in_blocks<4>(line, at);
+                case 8:
+                    return skip_in_blocks<8>(line, at);
+                default:
+                    break;
+            }
+        }
+#endif
         at = find_open<readable>(line, at);
         while (at < line.size() && !may_open_at(line, at)) {
             at = find_open<readable>(line, at + 1);
         }
         return at;
     }
+#if defined(__SSE2__)
+    // The same in a line that may be read past its end by fifteen bytes or more, sixteen bytes
+    // at a time with `count` compares: the bytes of a block that open nothing, such as the '('
+    // of a call, are passed over in the block, not searched from again.
+    template <std::size_t count>
+    std::size_t skip_in_blocks(std::string_view line, std::size_t at) const {
+        const byte_blocks<count> blocks = open_starts_.template blocks<count>();
+        const char* bytes = line.data();
+        for (; at < line.size(); at += 16) {
+            unsigned hits =
+                blocks.hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+            for (; hits != 0; hits &= hits - 1) {
+                std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(hits));
+                if (found >= line.size()) {
+                    return line.size();
+                }
+                if (may_open_at(line, found)) {
+                    return found;
+                }
+            }
+        }
+        return line.size();
+    }
+#endif
     template <bool readable>
     std::size_t find_open(std::string_view line, std::size_t at) const {
         return readable ? open_starts_.find_readable(line, at) : open_starts_.find(line, at);
@@ -165,19 +233,28 @@ class region_reader {
                             (line[at + 1] == next.first || line[at + 1] == next.second));
     }
     void read_code(cursor& c) const;
-    void note_switch(cursor& c) const;
+    // Inlined, as it is given the cursor (see cursor).
+    [[gnu::always_inline]] void note_switch(cursor& c) const;
+    char switch_sign_at(std::string_view line, std::size_t at) const;
     // Whether a comment that opens at `at` may begin with a switch text, by its first two
-    // bytes: most comments differ from every switch text in them ("# a" and "#pralo").
+    // or three bytes: most comments differ from every switch text in them ("# a" and
+    // "#pralo", "/* a" and "/*pralo").
     bool may_switch(std::string_view line, std::size_t at) const {
-        return at + 1 < line.size() && switch_firsts_.contains(line[at]) &&
-               switch_seconds_.contains(line[at + 1]);
+        if (at + switch_bytes_checked_ > line.size()) {
+            return false;
+        }
+        bool may = switch_bytes_[0].contains(line[at]) && switch_bytes_[1].contains(line[at + 1]);
+        return may && (switch_bytes_checked_ < 3 || switch_bytes_[2].contains(line[at + 2]));
     }
     void read_literal(cursor& c) const;
     void read_block(cursor& c) const;
-    bool read_heredoc_start(cursor& c, const region_entry& entry) const;
+    std::size_t read_heredoc_start(std::string_view line, std::size_t at, const region_entry& entry,
+                                   region_state& state) const;
     void end_line(cursor& c, line_reading& reading) const;
     void list_openers();
     void list_seconds();
+    void list_line_comment_starts();
+    void list_ends();
 
     const region_rules& rules_;
     bool code_only_ = false;
@@ -185,21 +262,28 @@ class region_reader {
     basic_byte_finder<8> open_starts_;
     std::vector<const std::string*> verbatim_opens_;
     first_bytes verbatim_starts_;
+    first_bytes line_comment_starts_;
     // The bytes a line that may be verbatim begins with: white space and the first bytes of
     // the verbatim tokens; none when the template has no verbatim lines.
     first_bytes verbatim_leads_;
     // For each byte, the entries whose open token begins with it, at
     // [opener_from_[byte], opener_from_[byte + 1]) of openers_: longer tokens first, and
     // earlier entries first among equals, so the first that opens is the one.
-    std::vector<std::uint16_t> openers_;
+    struct opener {
+        std::uint16_t entry = 0;
+        std::size_t size = 0;  // of the open token
+        char second = 0;       // the open token's second byte, where it has one
+        bool word_only = false;
+    };
+    std::vector<opener> openers_;
     std::array<std::uint16_t, 257> opener_from_{};
     // The entry that a byte opens by itself wherever it stands: the one open token it begins,
     // of that byte alone, not only after a word break; else -1. Most quotes are such bytes.
     std::array<std::int16_t, 256> sole_opener_{};
-    // The first bytes of the switch texts, and their second bytes, or the signs after a
-    // switch text of one byte.
-    first_bytes switch_firsts_;
-    first_bytes switch_seconds_;
+    // The first, second and third bytes of the switch texts, each followed by a sign; as many
+    // are checked as every switch text with its sign has, two or three.
+    std::array<first_bytes, 3> switch_bytes_{};
+    std::size_t switch_bytes_checked_ = 2;
     // What may follow each byte where it opens a region: `any` for a byte that opens alone,
     // the escape, a byte whose tokens go on with more than two bytes, and bytes that open
     // nothing (never asked); else one of the two bytes the byte's tokens go on with.
@@ -209,6 +293,22 @@ class region_reader {
         char second = 0;
     };
     std::array<seconds, 256> seconds_{};
+    // For each entry its kind, and what the reading inside a literal looks for (nothing for
+    // the entries that are no literals): set up once, not each time a region is read.
+    struct region_ends {
+        region_kind kind = region_kind::literal;
+        std::size_t open_size = 0;
+#if defined(__SSE2__)
+        byte_blocks<2> blocks{};  // the close byte, and the escape byte or the close byte again
+#endif
+        char close = 0;  // the close token's first byte
+        char escape = 0;
+        bool one_byte_close = true;
+        bool doubled = false;
+    };
+    std::vector<region_ends> ends_;
+    static std::size_t find_literal_stop(const region_ends& ends, std::string_view line,
+                                         std::size_t at, bool readable);
 };
 
 }  // namespace pralo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,114 @@ TEST(region_reader, leaves_a_first_line_comment_unmasked_where_only_code_is_read
     }
 }
 
+// The two readings of a line, and the states they leave, are the same.
+void expect_same_reading(const line_reading& a, const line_reading& b, const std::string& mask_a,
+                         const std::string& mask_b, const region_state& state_a,
+                         const region_state& state_b, const std::string& line) {
+    EXPECT_EQ(a.start, b.start) << line;
+    EXPECT_EQ(a.ends_in_code, b.ends_in_code) << line;
+    EXPECT_EQ(a.opens_comment, b.opens_comment) << line;
+    EXPECT_EQ(a.ends_in_literal, b.ends_in_literal) << line;
+    EXPECT_EQ(a.switch_sign, b.switch_sign) << line;
+    EXPECT_EQ(a.code_end, b.code_end) << line;
+    EXPECT_EQ(a.plain, b.plain) << line;
+    EXPECT_EQ(mask_a, mask_b) << line;
+    EXPECT_EQ(state_a.open, state_b.open) << line;
+    EXPECT_EQ(state_a.depth, state_b.depth) << line;
+    EXPECT_EQ(state_a.verbatim, state_b.verbatim) << line;
+    EXPECT_EQ(state_a.heredocs.size(), state_b.heredocs.size()) << line;
+}
+
+// A reader of code only reads a line whose first region is a line comment without its
+// cursor; over random lines of several templates it must find what its whole reading finds,
+// in a line that may be read past its end (here bytes that would open regions) and in one
+// that may not. Both find the same first byte that may open a region, also where bytes that
+// open nothing, as a '(' or a '$', stand before it in the same block of sixteen.
+TEST(region_reader, reads_a_line_up_to_a_first_line_comment_as_the_whole_reading_does) {
+    const std::string sets[] = {
+        shell_regions + "SWITCH #pralo\n",
+        c_regions + "SWITCH //pralo\n",
+        "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *)\nLINE //\nSWITCH {pralo\nSWITCH //pralo\n",
+        "STRING ' ' DOUBLED LINES\nLINE --\nBLOCK /* */\nLINE #\nSWITCH --pralo\n",
+        "STRING \" \"\nLINE //\n",
+    };
+    const std::vector<std::string> pieces = {
+        "a",        " ",        "\t",    "#",  "/",  "//", "-",  "--", "'",       "\"", "\\",
+        "{",        "}",        "(*",    "*)", "/*", "*/", "<<", "x#", ";#",      "$#", "#pralo-",
+        "//pralo+", "--pralo-", "pralo", "+",  "(",  "$",  "<",  "$'", "abcdefgh"};
+    std::mt19937 random(11);
+    for (const std::string& regions : sets) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
+        region_reader reader(rules.regions);
+        reader.read_code_only();
+        for (int i = 0; i < 500; ++i) {
+            std::string line = testing::random_lines(pieces, random, 1, 16);
+            line.pop_back();
+            std::string padded = line + "#//--'\"{#//--'\"{#//--'\"{";
+            std::string_view text(padded.data(), line.size());
+            EXPECT_EQ(reader.first_stop(text, true), reader.first_stop(text, false)) << line;
+            for (bool readable : {false, true}) {
+                std::size_t stop = reader.first_stop(text, readable);
+                if (stop == text.size()) {
+                    continue;
+                }
+                region_state whole_state;
+                region_state state;
+                line_reading whole;
+                line_reading part;
+                std::string whole_mask;
+                std::string mask;
+                reader.read(whole, text, whole_state, whole_mask);
+                reader.read_code_line(part, text, stop, state, mask, readable);
+                expect_same_reading(part, whole, mask, whole_mask, state, whole_state, line);
+            }
+        }
+    }
+}
+
+// A line inside a block comment that does not end it is read without the cursor; over random
+// texts of several templates, with comments that nest, verbatim lines that carry a comment
+// over and literals, the readings must be those of read().
+TEST(region_reader, reads_the_lines_inside_a_comment_as_read_does) {
+    const std::string sets[] = {
+        c_regions,
+        "STRING ' ' DOUBLED\nBLOCK { }\nBLOCK (* *) NESTS\nLINE //\n",
+        "STRING ' ' DOUBLED LINES\nLINE --\nBLOCK /* */\n",
+        shell_regions + "BLOCK /* */\n",
+    };
+    const std::vector<std::string> pieces = {"a", " ", "*",  "/",  "/*", "*/", "(*", "*)", "{",
+                                             "}", "'", "\"", "//", "--", "#",  "\\", "(",  ")"};
+    std::mt19937 random(5);
+    for (const std::string& regions : sets) {
+        format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
+        region_reader reader(rules.regions);
+        // Beside the random texts, a verbatim line and a heredoc that carry a comment over.
+        std::vector<std::string> texts = {"# a /* b \\\nc d\ne */ f\n",
+                                          "cat <<E /* a\nb\nE\nc */ d\n"};
+        for (int text = 0; text < 100; ++text) {
+            texts.push_back(testing::random_lines(pieces, random, 12, 8));
+        }
+        for (const std::string& lines : texts) {
+            region_state state_a;
+            region_state state_b;
+            std::size_t from = 0;
+            for (std::size_t end = lines.find('\n'); end != std::string::npos;
+                 from = end + 1, end = lines.find('\n', from)) {
+                std::string line = lines.substr(from, end - from);
+                line_reading a;
+                line_reading b;
+                std::string mask_a;
+                std::string mask_b;
+                reader.read(a, line, state_a, mask_a);
+                if (!reader.read_comment_inside(b, line, state_b, mask_b)) {
+                    reader.read(b, line, state_b, mask_b);
+                }
+                expect_same_reading(a, b, mask_a, mask_b, state_a, state_b, line);
+            }
+        }
+    }
+}
+
 TEST(region_reader, prefers_the_longest_open_token) {
     EXPECT_EQ(masks_of("LINE --\nBLOCK --[[ ]]\nSTRING [[ ]] LINES\n",
                        {"a --[[ b", "c ]] d -- e", "f [[ g", "]] h"}),
@@ -198,11 +307,13 @@ TEST(region_reader, finds_the_switch_sign_of_the_comments_that_begin_with_a_swit
     };
     const std::string shell = "LINE # WORD\nSWITCH #pralo\n";
     const std::string one_byte = "LINE #\nBLOCK { }\nSWITCH #\nSWITCH {\n";
+    const std::string block = "BLOCK /* */\nSWITCH /*pralo\nSWITCH /*x\n";
     const case_line cases[] = {
         {shell, "a #pralo-", '-'},  {shell, "#pralo+ x", '+'}, {shell, "# pralo-", 0},
         {shell, "a #pralo", 0},     {shell, "#p", 0},          {one_byte, "#+", '+'},
         {one_byte, "x #-y", '-'},   {one_byte, "# -", 0},      {one_byte, "#", 0},
-        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},
+        {one_byte, "{+} {-}", '-'}, {one_byte, "{ + } #", 0},  {block, "a /*pralo- */", '-'},
+        {block, "/* pralo- */", 0}, {block, "/*x+*/", '+'},    {block, "/*pr", 0},
     };
     for (const case_line& c : cases) {
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + c.regions);
