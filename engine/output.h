@@ -1,6 +1,7 @@
 // Where a run's bytes go, and the buffered writer of output lines in front of it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -43,20 +44,19 @@ class line_writer {
     explicit line_writer(output_sink& sink)
         : sink_(sink),
           capacity_(sink.piece_size()),
-          room_(2 * capacity_ + 2),
+          room_(capacity_ + std::max(capacity_, 2 * short_line) + 2),
           // Not cleared: only what lines were put in is read, and the room past the capacity
           // is seldom reached, so seldom resident.
           buffer_(std::make_unique_for_overwrite<char[]>(room_)),
           end_(buffer_.get()),
-          full_(buffer_.get() + capacity_),
-          // Below capacity before a line, the runs of a short one end inside the room.
-          runs_fit_(capacity_ >= 2 * short_line + 2) {}
+          full_(buffer_.get() + capacity_) {}
 
     void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
     // Here, so that the per-line path of every caller inlines it.
     void write_line(std::string_view line) { write_indented_line(0, line); }
-    // The same after `blanks` blanks, put straight into the buffer.
-    void write_indented_line(std::size_t blanks, std::string_view line) {
+    // The same after `blanks` blanks, put straight into the buffer. Forced inline: left to
+    // itself, the compiler may keep it out of line in the large loop of a run.
+    [[gnu::always_inline]] void write_indented_line(std::size_t blanks, std::string_view line) {
         if (failed_) {
             return;
         }
@@ -84,8 +84,9 @@ class line_writer {
     void write_readable_line(std::size_t blanks, std::string_view line) {
 #if defined(__SSE2__)
         // Both below short_line, in one test. After a failed write the buffer is never handed
-        // on, so the runs need not ask.
-        if ((blanks | line.size()) < short_line && runs_fit_) {
+        // on, so the runs need not ask. Below capacity before the line, the runs end inside the
+        // room, whatever the capacity.
+        if ((blanks | line.size()) < short_line) {
             char* at = end_;
             const __m128i spaces = _mm_set1_epi8(' ');
             for (std::size_t i = 0; i < short_line; i += 16) {
@@ -136,13 +137,12 @@ class line_writer {
     output_sink& sink_;
     const std::size_t capacity_;
     // What the buffer holds at most: below capacity, and then one piece below capacity with
-    // its line end.
+    // its line end, or the runs of a short line (write_readable_line) with its line end.
     const std::size_t room_;
     std::unique_ptr<char[]> buffer_;
     // Where the next byte goes, and where the buffer counts as full.
     char* end_;
     char* const full_;
-    const bool runs_fit_;
     bool crlf_ = false;
     bool failed_ = false;
 };

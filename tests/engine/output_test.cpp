@@ -46,7 +46,7 @@ TEST(line_writer, drops_everything_after_a_failed_write) {
 
 // Short lines written as runs, whose bytes past the line may be read: every length and
 // indentation on both sides of the runs' size, with a buffer that holds many of them and one
-// too small for the runs, give the bytes written, in order.
+// that holds less than the runs reach past its capacity, give the bytes written, in order.
 TEST(line_writer, writes_readable_lines_as_the_same_bytes) {
     class small_sink : public string_sink {
       public:
