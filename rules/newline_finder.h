@@ -24,14 +24,15 @@ class newline_finder {
 
     // Where the first '\n' after the one found last stands (from the text's start on, for
     // the first), or `end`, again at each call, once none is left before `end`. The bytes
-    // from `end` to end + overread must be readable; they are never taken for the text.
+    // from `end` to end + overread must be readable and hold no '\n', so that a block that
+    // reaches past the end finds none there without being cut.
     const char* next(const char* end) {
         // The line ends of the block searched last that are not taken yet.
         while (bits_ == 0) {
             if (block_end_ >= end) {
                 return end;
             }
-            bits_ = block_bits(block_end_, static_cast<std::size_t>(end - block_end_));
+            bits_ = block_bits(block_end_);
             block_end_ += overread;
         }
         const char* found = block_end_ - overread + static_cast<unsigned>(__builtin_ctzll(bits_));
@@ -40,8 +41,8 @@ class newline_finder {
     }
 
   private:
-    // A bit for each '\n' of the 64 bytes from `at`, of which `valid` belong to the text.
-    static std::uint64_t block_bits(const char* at, std::size_t valid) {
+    // A bit for each '\n' of the 64 bytes from `at`.
+    static std::uint64_t block_bits(const char* at) {
         std::uint64_t bits = 0;
 #if defined(__SSE2__)
         const __m128i newline = _mm_set1_epi8('\n');
@@ -55,9 +56,6 @@ class newline_finder {
             bits |= static_cast<std::uint64_t>(at[i] == '\n') << i;
         }
 #endif
-        if (valid < overread) {
-            bits &= (std::uint64_t{1} << valid) - 1;
-        }
         return bits;
     }
 

@@ -31,7 +31,8 @@ bool text_reader::fill() {
         return false;
     }
     end_ = buffer_ + count;
-    // What is read past the end is set, so that no lookup reads a byte never written.
+    // What is read past the end is set, so that no lookup reads a byte never written, and
+    // holds no line feed, so that the search for line ends finds none there.
     std::memset(end_, 0, newline_finder::overread);
     return true;
 }
