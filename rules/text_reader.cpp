@@ -53,7 +53,7 @@ bool text_reader::read_spanning_line(const char* found) {
                 raw_line_.assign(1, ' ');
                 text_ = raw_line_;
                 line_feed_ = false;
-                last_crlf_ = false;
+                collected_crlf_ = false;
                 return false;
             }
             take_collected_line();
@@ -78,8 +78,8 @@ void text_reader::take_collected_line() {
     quick_end_ = buffer_;
     ++lines_read_;
     std::size_t size = raw_line_.size();
-    last_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
-    if (last_crlf_) {
+    collected_crlf_ = size >= 2 && raw_line_[size - 1] == '\n' && raw_line_[size - 2] == '\r';
+    if (collected_crlf_) {
         raw_line_.erase(size - 2, 1);
         ++crlf_lines_;
     }

@@ -70,7 +70,11 @@ class text_reader {
     // The raw line without its line feed.
     std::string_view raw_text() const { return text_; }
     // True when the last line read ended in a CR LF pair.
-    bool last_line_ended_crlf() const { return last_crlf_; }
+    // A line taken from the buffer ended in a pair when the pair's two bytes stand between
+    // its text and the rest: not kept at each line, as few lines ask.
+    bool last_line_ended_crlf() const {
+        return quick_end_ != buffer_ ? begin_ == text_.data() + text_.size() + 2 : collected_crlf_;
+    }
     // The length of each line as read plus one, summed over the lines read: the bytes they
     // came from, less the CR of each pair, plus one a line.
     std::uint64_t bytes_read() const {
@@ -105,8 +109,7 @@ class text_reader {
         // Before the line feed of an empty line stands the line feed of the line before or
         // the byte in front of the buffer, so the byte before it may be read without asking.
         char* before = start + size - 1;
-        last_crlf_ = *before == '\r';
-        if (last_crlf_) [[unlikely]] {
+        if (*before == '\r') [[unlikely]] {
             // The CR of the pair becomes the line's end; the buffer is read past it already.
             *before = '\n';
             text_.remove_suffix(1);
@@ -140,7 +143,9 @@ class text_reader {
     std::string raw_line_ = " ";  // a line that spans refills of the buffer
     std::string_view text_ = raw_line_;
     bool line_feed_ = false;  // whether the raw line ends in one, past text_
-    bool last_crlf_ = false;
+    // Whether the last line ended in a pair, where it was not taken from the buffer (quick_end_
+    // is buffer_ then).
+    bool collected_crlf_ = false;
     bool at_end_ = false;
     bool failed_ = false;
     // For bytes_read(): where the count began, and the lines and CR LF pairs read since.
