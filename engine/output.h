@@ -51,7 +51,11 @@ class line_writer {
           end_(buffer_.get()),
           full_(buffer_.get() + capacity_) {}
 
-    void set_line_end(line_end end) { crlf_ = end == line_end::crlf; }
+    void set_line_end(line_end end) {
+        crlf_ = end == line_end::crlf;
+        std::memcpy(line_end_, crlf_ ? "\r\n" : "\n\n", 2);
+        line_end_size_ = crlf_ ? 2 : 1;
+    }
     // Here, so that the per-line path of every caller inlines it.
     void write_line(std::string_view line) { write_indented_line(0, line); }
     // The same after `blanks` blanks, put straight into the buffer. Forced inline: left to
@@ -114,11 +118,10 @@ class line_writer {
   private:
     // The line end after a line put into the buffer up to `at`.
     void end_line(char* at) {
-        if (crlf_) {
-            *at++ = '\r';
-        }
-        *at++ = '\n';
-        end_ = at;
+        // Both bytes of a pair, whichever end is chosen: the room holds them, and a byte past
+        // the end is written over by the next line or never handed on.
+        std::memcpy(at, line_end_, 2);
+        end_ = at + line_end_size_;
         flush_when_full();
     }
     std::size_t used() const {
@@ -144,6 +147,8 @@ class line_writer {
     char* end_;
     char* const full_;
     bool crlf_ = false;
+    char line_end_[2] = {'\n', '\n'};
+    std::size_t line_end_size_ = 1;
     bool failed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pralo {
@@ -46,7 +47,8 @@ TEST(line_writer, drops_everything_after_a_failed_write) {
 
 // Short lines written as runs, whose bytes past the line may be read: every length and
 // indentation on both sides of the runs' size, with a buffer that holds many of them and one
-// that holds less than the runs reach past its capacity, give the bytes written, in order.
+// that holds less than the runs reach past its capacity, and either line end, give the bytes
+// written, in order.
 TEST(line_writer, writes_readable_lines_as_the_same_bytes) {
     class small_sink : public string_sink {
       public:
@@ -61,21 +63,25 @@ TEST(line_writer, writes_readable_lines_as_the_same_bytes) {
     for (std::size_t i = 0; i < 3 * runs; ++i) {
         padded += static_cast<char>('a' + i % 26);
     }
-    for (std::size_t piece : {std::size_t{1} << 16, std::size_t{100}}) {
+    for (auto [piece, end] :
+         {std::pair{std::size_t{1} << 16, line_end::lf}, std::pair{std::size_t{100}, line_end::lf},
+          std::pair{std::size_t{100}, line_end::crlf}}) {
         small_sink sink(piece);
         line_writer out(sink);
+        out.set_line_end(end);
+        const std::string_view ending = end == line_end::crlf ? "\r\n" : "\n";
         std::string expected;
         for (int round = 0; round < 20; ++round) {
             for (std::size_t size : {0u, 1u, 15u, 63u, 64u, 65u, 100u}) {
                 for (std::size_t blanks : {0u, 1u, 40u, 63u, 64u, 65u}) {
                     std::string_view line = std::string_view(padded).substr(size % 7, size);
                     out.write_readable_line(blanks, line);
-                    expected += std::string(blanks, ' ') + std::string(line) + "\n";
+                    expected += std::string(blanks, ' ') + std::string(line) + std::string(ending);
                 }
             }
         }
         EXPECT_TRUE(out.flush());
-        EXPECT_EQ(sink.text, expected) << "piece size " << piece;
+        EXPECT_EQ(sink.text, expected) << "piece size " << piece << ", line end " << ending.size();
     }
 }
 
