@@ -233,8 +233,9 @@ class formatter {
     [[gnu::always_inline]] inline void leave_body(std::string_view word);
     [[gnu::always_inline]] inline void follow_sections(std::string_view word);
 
-    void enter_label(std::string_view token);
-    void leave_labels();
+    // Out of line, so that marking a keyword, which seldom meets a label, saves no registers.
+    [[gnu::noinline]] void enter_label(std::string_view token);
+    [[gnu::noinline]] void leave_labels();
     std::int16_t next_continuation() const;
 
     // What a keyword's actions did to the line the keyword pass scans.
