@@ -254,12 +254,22 @@ void formatter::located_scan(std::string_view text, std::size_t block, unsigned 
     for (;;) {
         for (; found != 0; found &= found - 1) {
             std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
-            if (start < passed || classes.is_white(text[start]) ||
-                !classes.begins_token(text, start)) {
+            if (start < passed) {
                 continue;
             }
-            std::size_t end = classes.end_of_token(text, start);
-            const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
+            // Most keywords met are braces and brackets, tokens of one byte wherever they
+            // stand.
+            std::size_t end = start + 1;
+            const keyword_hit* hit = nullptr;
+            if (classes.cuts_alone(text[start])) {
+                if (classes.is_white(text[start])) {
+                    continue;
+                }
+                hit = keywords_.find_single(text[start]);
+            } else if (classes.begins_token(text, start)) {
+                end = classes.end_of_token(text, start);
+                hit = keywords_.find_hit({text.data() + start, end - start});
+            }
             if (hit == nullptr) {
                 continue;
             }
