@@ -27,12 +27,12 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
                                                        const token_scan& scan, bool in_words) {
     if (keywords.empty()) {
-        return [](formatter&) {};
+        return [](formatter&, std::string_view) {};
     }
     if (!scan.plain()) {
-        return [](formatter& pass) {
+        return [](formatter& pass, std::string_view text) {
             pass.scan_.start(promotion::after_every_token);
-            pass.tracked_keyword_pass(pass.keyword_text());
+            pass.tracked_keyword_pass(text);
         };
     }
 #if defined(__SSE2__)
@@ -41,24 +41,34 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
         using compares = keyword_starts::compares;
         switch (starts.kind()) {
             case compares::two_four:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_four>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_four>(text);
+                };
             case compares::two_six:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_six>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_six>(text);
+                };
             case compares::two_eight:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_eight>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_eight>(text);
+                };
             case compares::counted:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::counted>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::counted>(text);
+                };
             case compares::firsts:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::firsts>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::firsts>(text);
+                };
         }
     }
     if (in_words) {
-        return [](formatter& pass) { pass.word_keyword_pass(); };
+        return [](formatter& pass, std::string_view text) { pass.word_keyword_pass(text); };
     }
 #else
     (void)in_words;
 #endif
-    return [](formatter& pass) { pass.plain_keyword_pass(); };
+    return [](formatter& pass, std::string_view) { pass.plain_keyword_pass(); };
 }
 
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
@@ -85,8 +95,7 @@ void formatter::plain_keyword_pass(std::size_t at, bool first_token) {
 #if defined(__SSE2__)
 // The plain walk where keywords all begin as words do (see walk_windows); most lines are one
 // window long.
-void formatter::word_keyword_pass() {
-    std::string_view text = keyword_text();
+void formatter::word_keyword_pass(std::string_view text) {
     keyword_step step =
         text.size() <= byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
     if (step == keyword_step::line_joined) {
@@ -231,8 +240,7 @@ inline formatter::keyword_step formatter::walk_words(std::string_view text, std:
 // beside it, so the tokens between keywords need no cut. Most lines hold no such byte; their
 // blocks are tested here, with no registers to save, and the others go on in located_scan.
 template <keyword_starts::compares kind>
-void formatter::located_keyword_pass() {
-    std::string_view text = keyword_text();
+void formatter::located_keyword_pass(std::string_view text) {
     for (std::size_t block = 0; block < text.size(); block += 16) {
         unsigned found = keywords_.starts().hits_of<kind>(text, block);
         if (found != 0) {
