@@ -268,6 +268,7 @@ class formatter {
     keyword_step walk_text(std::string_view text, std::size_t at, bool first_token);
 #if defined(__SSE2__)
     keyword_step walk_windows(std::string_view text, std::size_t at, bool first_token);
+    template <bool ends_marked = false>
     [[gnu::always_inline]] keyword_step walk_words(std::string_view text, std::size_t from,
                                                    std::size_t cut,
                                                    const byte_classes::line_words& words,

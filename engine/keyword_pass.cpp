@@ -97,20 +97,22 @@ void formatter::plain_keyword_pass(std::size_t at, bool first_token) {
 // window long.
 void formatter::word_keyword_pass(std::string_view text) {
     keyword_step step =
-        text.size() <= byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
+        text.size() < byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
     if (step == keyword_step::line_joined) {
         // The walk goes on over what followed the keyword, now at the line's start.
         plain_keyword_pass(scan_.position, false);
     }
 }
 
-// walk_windows() over a text of one window, from its start.
+// walk_windows() over a text shorter than a window, from its start. Its end is marked as the
+// end of a token, which spares each word the test whether it runs to the end.
 formatter::keyword_step formatter::walk_window(std::string_view text) {
     byte_classes::line_words words{};
     scan_.classes().read_words(text, words);
+    words.ends |= std::uint64_t{1} << text.size();
     std::size_t at = 0;
     bool first_token = true;
-    return walk_words(text, 0, text.size(), words, at, first_token);
+    return walk_words<true>(text, 0, text.size(), words, at, first_token);
 }
 #endif
 
@@ -192,7 +194,9 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
 }
 
 // The words of `text` that begin in the window of `words` at `from` before `cut`, and at or
-// after `at`, which each keyword moves on.
+// after `at`, which each keyword moves on. With `ends_marked`, the end of every word is marked
+// in the window.
+template <bool ends_marked>
 inline formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
                                                      std::size_t cut,
                                                      const byte_classes::line_words& words,
@@ -216,8 +220,9 @@ inline formatter::keyword_step formatter::walk_words(std::string_view text, std:
         starts &= starts - 1;
         std::uint64_t rest = words.ends >> bit;
         std::size_t start = from + bit;
-        std::size_t end =
-            rest == 0 ? text.size() : start + static_cast<std::size_t>(__builtin_ctzll(rest));
+        std::size_t end = !ends_marked && rest == 0
+                              ? text.size()
+                              : start + static_cast<std::size_t>(__builtin_ctzll(rest));
         const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
         if (hit == nullptr) [[likely]] {
             continue;
