@@ -153,6 +153,11 @@ class byte_classes {
     bool is_white(char c) const {
         return (class_of(c) & white_space) != 0;
     }
+    // With cut_locally(): whether `c` is white space or a delimiter; a token that begins at
+    // such a byte is that byte alone.
+    bool cuts_alone(char c) const {
+        return (class_of(c) & single_delimiter) != 0;
+    }
     // With cut_locally(): the end of the token that begins at `at`. word_end() would give
     // the same, testing each word's end for a longer delimiter that cannot be there.
     std::size_t end_of_token(std::string_view line, std::size_t at) const {

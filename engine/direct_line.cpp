@@ -19,7 +19,7 @@ bool formatter::direct_pass() {
     if (work_direct_) {
         if (work_.start == line_start::code) {
             region_switch_pass();
-            keyword_pass();
+            direct_keyword_pass();
             indentation =
                 follows_statements_ ? follow_direct_line() : taken_indentation(line_indentation());
             starts_block_ = false;
@@ -30,7 +30,7 @@ bool formatter::direct_pass() {
             // Copied as written, with the code after a literal that ends here still read as
             // region_line_pass reads it.
             region_switch_pass();
-            keyword_pass();
+            direct_keyword_pass();
             if (follows_statements_) {
                 follow_statement(0);
             }
@@ -38,7 +38,7 @@ bool formatter::direct_pass() {
         } else if (work_.start == line_start::comment) {
             // A line inside a comment, with no code: shifted as place_held_regions would.
             region_switch_pass();
-            keyword_pass();
+            direct_keyword_pass();
             outdent_flag = false;
             indentation = comment_interior_lead(work_view_, work_.origin);
         } else {

@@ -74,7 +74,7 @@ class formatter {
     // The passes, in the order line_pass() runs them.
     void comment_pass();
     void region_comment_pass();
-    void keyword_pass() { keyword_walk_(*this); }
+    void keyword_pass() { keyword_walk_(*this, keyword_text()); }
     void build_line();
     void make_blank_line();
     std::int16_t line_indentation() const;
@@ -147,6 +147,9 @@ class formatter {
         return work_carried_ ? carried_scan_text() : scan_text();
     }
     std::string_view carried_scan_text() const;
+    // keyword_pass() of a line written at once: it is never carried, so its text is that of
+    // a direct line.
+    void direct_keyword_pass() { keyword_walk_(*this, direct_scan_text()); }
     void read_carried_rest(int origin);
     void fill_work() {
         if (work_carried_) [[unlikely]] {
@@ -233,28 +236,30 @@ class formatter {
     [[gnu::always_inline]] inline void leave_body(std::string_view word);
     [[gnu::always_inline]] inline void follow_sections(std::string_view word);
 
-    void enter_label(std::string_view token);
-    void leave_labels();
+    // Out of line, so that marking a keyword, which seldom meets a label, saves no registers.
+    [[gnu::noinline]] void enter_label(std::string_view token);
+    [[gnu::noinline]] void leave_labels();
     std::int16_t next_continuation() const;
 
     // What a keyword's actions did to the line the keyword pass scans.
     enum class keyword_step { go_on, line_joined, line_split };
     // How the keyword pass walks the lines, chosen once for the run: a call through it costs
     // less than a choice made at each line.
-    using keyword_walk = void (*)(formatter&);
+    // It is given what keyword_text() gives, which its caller may know in fewer steps.
+    using keyword_walk = void (*)(formatter&, std::string_view);
     static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan,
                                             bool in_words);
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
 #if defined(__SSE2__)
     template <keyword_starts::compares kind>
-    void located_keyword_pass();
+    void located_keyword_pass(std::string_view text);
     template <keyword_starts::compares kind>
     [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
 #endif
     [[gnu::noinline]] void plain_keyword_pass(std::size_t at = 0, bool first_token = true);
 #if defined(__SSE2__)
-    [[gnu::noinline]] void word_keyword_pass();
+    [[gnu::noinline]] void word_keyword_pass(std::string_view text);
     keyword_step walk_window(std::string_view text);
 #endif
     template <typename token_cut>
@@ -263,6 +268,7 @@ class formatter {
     keyword_step walk_text(std::string_view text, std::size_t at, bool first_token);
 #if defined(__SSE2__)
     keyword_step walk_windows(std::string_view text, std::size_t at, bool first_token);
+    template <bool ends_marked = false>
     [[gnu::always_inline]] keyword_step walk_words(std::string_view text, std::size_t from,
                                                    std::size_t cut,
                                                    const byte_classes::line_words& words,

@@ -83,6 +83,9 @@ class keyword_filter {
         return find_among(token, first);
     }
 
+    // find_hit() of the token that is `c` alone.
+    const keyword_hit* find_single(char c) const { return singles_[static_cast<unsigned char>(c)]; }
+
     // Whether a keyword begins with `c`.
     bool begins_keyword(char c) const { return lengths_[static_cast<unsigned char>(c)] != 0; }
 

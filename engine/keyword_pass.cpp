@@ -27,12 +27,12 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
                                                        const token_scan& scan, bool in_words) {
     if (keywords.empty()) {
-        return [](formatter&) {};
+        return [](formatter&, std::string_view) {};
     }
     if (!scan.plain()) {
-        return [](formatter& pass) {
+        return [](formatter& pass, std::string_view text) {
             pass.scan_.start(promotion::after_every_token);
-            pass.tracked_keyword_pass(pass.keyword_text());
+            pass.tracked_keyword_pass(text);
         };
     }
 #if defined(__SSE2__)
@@ -41,24 +41,34 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
         using compares = keyword_starts::compares;
         switch (starts.kind()) {
             case compares::two_four:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_four>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_four>(text);
+                };
             case compares::two_six:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_six>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_six>(text);
+                };
             case compares::two_eight:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::two_eight>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::two_eight>(text);
+                };
             case compares::counted:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::counted>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::counted>(text);
+                };
             case compares::firsts:
-                return [](formatter& pass) { pass.located_keyword_pass<compares::firsts>(); };
+                return [](formatter& pass, std::string_view text) {
+                    pass.located_keyword_pass<compares::firsts>(text);
+                };
         }
     }
     if (in_words) {
-        return [](formatter& pass) { pass.word_keyword_pass(); };
+        return [](formatter& pass, std::string_view text) { pass.word_keyword_pass(text); };
     }
 #else
     (void)in_words;
 #endif
-    return [](formatter& pass) { pass.plain_keyword_pass(); };
+    return [](formatter& pass, std::string_view) { pass.plain_keyword_pass(); };
 }
 
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
@@ -85,23 +95,24 @@ void formatter::plain_keyword_pass(std::size_t at, bool first_token) {
 #if defined(__SSE2__)
 // The plain walk where keywords all begin as words do (see walk_windows); most lines are one
 // window long.
-void formatter::word_keyword_pass() {
-    std::string_view text = keyword_text();
+void formatter::word_keyword_pass(std::string_view text) {
     keyword_step step =
-        text.size() <= byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
+        text.size() < byte_classes::most_bits ? walk_window(text) : walk_windows(text, 0, true);
     if (step == keyword_step::line_joined) {
         // The walk goes on over what followed the keyword, now at the line's start.
         plain_keyword_pass(scan_.position, false);
     }
 }
 
-// walk_windows() over a text of one window, from its start.
+// walk_windows() over a text shorter than a window, from its start. Its end is marked as the
+// end of a token, which spares each word the test whether it runs to the end.
 formatter::keyword_step formatter::walk_window(std::string_view text) {
     byte_classes::line_words words{};
     scan_.classes().read_words(text, words);
+    words.ends |= std::uint64_t{1} << text.size();
     std::size_t at = 0;
     bool first_token = true;
-    return walk_words(text, 0, text.size(), words, at, first_token);
+    return walk_words<true>(text, 0, text.size(), words, at, first_token);
 }
 #endif
 
@@ -183,7 +194,9 @@ formatter::keyword_step formatter::walk_windows(std::string_view text, std::size
 }
 
 // The words of `text` that begin in the window of `words` at `from` before `cut`, and at or
-// after `at`, which each keyword moves on.
+// after `at`, which each keyword moves on. With `ends_marked`, the end of every word is marked
+// in the window.
+template <bool ends_marked>
 inline formatter::keyword_step formatter::walk_words(std::string_view text, std::size_t from,
                                                      std::size_t cut,
                                                      const byte_classes::line_words& words,
@@ -207,8 +220,9 @@ inline formatter::keyword_step formatter::walk_words(std::string_view text, std:
         starts &= starts - 1;
         std::uint64_t rest = words.ends >> bit;
         std::size_t start = from + bit;
-        std::size_t end =
-            rest == 0 ? text.size() : start + static_cast<std::size_t>(__builtin_ctzll(rest));
+        std::size_t end = !ends_marked && rest == 0
+                              ? text.size()
+                              : start + static_cast<std::size_t>(__builtin_ctzll(rest));
         const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
         if (hit == nullptr) [[likely]] {
             continue;
@@ -231,8 +245,7 @@ inline formatter::keyword_step formatter::walk_words(std::string_view text, std:
 // beside it, so the tokens between keywords need no cut. Most lines hold no such byte; their
 // blocks are tested here, with no registers to save, and the others go on in located_scan.
 template <keyword_starts::compares kind>
-void formatter::located_keyword_pass() {
-    std::string_view text = keyword_text();
+void formatter::located_keyword_pass(std::string_view text) {
     for (std::size_t block = 0; block < text.size(); block += 16) {
         unsigned found = keywords_.starts().hits_of<kind>(text, block);
         if (found != 0) {
@@ -254,12 +267,22 @@ void formatter::located_scan(std::string_view text, std::size_t block, unsigned 
     for (;;) {
         for (; found != 0; found &= found - 1) {
             std::size_t start = block + static_cast<std::size_t>(__builtin_ctz(found));
-            if (start < passed || classes.is_white(text[start]) ||
-                !classes.begins_token(text, start)) {
+            if (start < passed) {
                 continue;
             }
-            std::size_t end = classes.end_of_token(text, start);
-            const keyword_hit* hit = keywords_.find_hit({text.data() + start, end - start});
+            // Most keywords met are braces and brackets, tokens of one byte wherever they
+            // stand.
+            std::size_t end = start + 1;
+            const keyword_hit* hit = nullptr;
+            if (classes.cuts_alone(text[start])) {
+                if (classes.is_white(text[start])) {
+                    continue;
+                }
+                hit = keywords_.find_single(text[start]);
+            } else if (classes.begins_token(text, start)) {
+                end = classes.end_of_token(text, start);
+                hit = keywords_.find_hit({text.data() + start, end - start});
+            }
             if (hit == nullptr) {
                 continue;
             }
