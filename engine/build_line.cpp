@@ -2,14 +2,6 @@
 
 namespace pralo {
 
-std::int16_t formatter::line_indentation() const {
-    auto step = rules_.auto_indent;
-    auto total = static_cast<std::int16_t>(outdent_flag ? -step : 0);
-    total = static_cast<std::int16_t>(total + continuation_depth * step);
-    total = static_cast<std::int16_t>(total + rules_.left_margin);
-    return static_cast<std::int16_t>(total + current_indent);
-}
-
 std::size_t formatter::start_indentation() {
     // Without the statement rules no bracket is ever noted.
     return taken_indentation(follows_statements_ ? followed_indentation() : line_indentation());

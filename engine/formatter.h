@@ -18,6 +18,7 @@
 #include "engine/output.h"
 #include "engine/region_reader.h"
 #include "engine/run_console.h"
+#include "engine/statement_plan.h"
 #include "engine/text_index.h"
 #include "engine/text_part.h"
 #include "engine/token_list.h"
@@ -77,7 +78,14 @@ class formatter {
     void keyword_pass() { keyword_walk_(*this, keyword_text()); }
     void build_line();
     void make_blank_line();
-    std::int16_t line_indentation() const;
+    // Inline, as every line that is formatted takes it.
+    std::int16_t line_indentation() const {
+        auto step = rules_.auto_indent;
+        auto total = static_cast<std::int16_t>(outdent_flag ? -step : 0);
+        total = static_cast<std::int16_t>(total + continuation_depth * step);
+        total = static_cast<std::int16_t>(total + rules_.left_margin);
+        return static_cast<std::int16_t>(total + current_indent);
+    }
     void format_switch();
     enum class emission { next, last };
     void emit_held_line(emission which = emission::next);
@@ -200,8 +208,14 @@ class formatter {
     std::int16_t followed_indentation();
     // Both steps of the statement pass, for a line that takes nothing between them: what
     // start_indentation() gives, and follow_statement() with it. Out of line, as the line
-    // pass it is called from is made with every other pass inlined.
-    [[gnu::noinline]] std::size_t follow_direct_line();
+    // pass it is called from is made with every other pass inlined, and made for the
+    // template's rules: a call through a pointer chosen once costs less than the tests of the
+    // rules a template leaves out, made at each line.
+    std::size_t follow_direct_line() { return direct_follow_(*this); }
+    using direct_follow = std::size_t (*)(formatter&);
+    template <statement_plan plan>
+    static std::size_t follow_direct_line_as(formatter& self);
+    direct_follow choose_direct_follow() const;
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -214,13 +228,22 @@ class formatter {
     // Statement and bracket continuation, and labels one step in.
     std::int16_t bracket_indentation() const;
     void follow_statement(std::size_t indentation);
-    // The steps of the two, given the code of the line; inline in each caller, so that the
-    // walk of a line's brackets is no call of its own.
-    [[gnu::always_inline]] inline std::int16_t followed_indentation_of(std::string_view code);
-    [[gnu::always_inline]] inline void follow_statement_of(std::string_view code,
+    // The steps of the two, given the code of the line, under the rules that `plan` leaves
+    // to be looked at; inline in each caller, so that the walk of a line's brackets is no
+    // call of its own.
+    template <statement_plan plan>
+    [[gnu::always_inline]] inline std::int16_t followed_indentation_as(std::string_view code);
+    template <statement_plan plan>
+    [[gnu::always_inline]] inline void follow_statement_as(std::string_view code,
                                                            std::size_t indentation);
+    template <statement_plan plan>
     [[gnu::always_inline]] inline void note_brackets(std::string_view code,
                                                      std::size_t indentation);
+    // Some bracket that a line before left open is still open.
+    template <statement_plan plan>
+    bool inside_bracket() const {
+        return plan.brackets != bracket_walk::none && !brackets_.empty();
+    }
 #if defined(__SSE2__)
     [[gnu::always_inline]] inline void note_single_brackets(std::string_view code, int line_indent);
 #endif
@@ -230,9 +253,10 @@ class formatter {
                             int line_indent);
     std::size_t note_bracket_at(std::string_view code, std::size_t at, int line_indent);
     void open_bracket_before(std::string_view code, std::size_t after, int line_indent);
-    bool ends_statement(std::string_view code) const;
+    [[gnu::always_inline]] inline bool ends_statement(std::string_view code) const;
     bool opens_body(std::string_view code) const;
     // Inline too: every line takes both, and most of them do nothing.
+    template <statement_plan plan>
     [[gnu::always_inline]] inline void leave_body(std::string_view word);
     [[gnu::always_inline]] inline void follow_sections(std::string_view word);
 
@@ -395,6 +419,10 @@ class formatter {
     const token_list body_openers_;
     const token_list conditions_;
     const token_list sections_;
+    // The words that open a block, which end a section of declarations.
+    const std::vector<std::string> block_opens_;
+    const token_list block_openers_;
+    const direct_follow direct_follow_;
     const bool labels_in_;  // labels move the statements under them one step in
     const bool groups_aligned_;
     // Bodies without braces that the statement under way is in, and whether it is wrapped.

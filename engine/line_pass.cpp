@@ -33,6 +33,15 @@ bool may_break_lines(const format_rules& rules) {
     return false;
 }
 
+// The texts that open a block: those at even places of the list.
+std::vector<std::string> block_opens_of(const std::vector<block_entry>& blocks) {
+    std::vector<std::string> opens;
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        opens.push_back(blocks[i].text);
+    }
+    return opens;
+}
+
 }  // namespace
 
 formatter::formatter(const format_rules& rules, line_writer& out, run_console& console,
@@ -65,6 +74,9 @@ formatter::formatter(const format_rules& rules, line_writer& out, run_console& c
       body_openers_(rules.style.body_openers),
       conditions_(rules.style.conditions),
       sections_(rules.style.sections),
+      block_opens_(block_opens_of(rules.block_list)),
+      block_openers_(block_opens_),
+      direct_follow_(choose_direct_follow()),
       labels_in_(rules.style.label == label_style::in),
       groups_aligned_(!rules.style.group_align.empty()),
       write_held_line_(first == first_emission::written),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/formatter.h"
 #include "engine/text_part.h"
@@ -209,12 +210,22 @@ void formatter::note_pending_opens(std::string_view code, const std::size_t* aft
     }
 }
 
+template <statement_plan plan>
 void formatter::note_brackets(std::string_view code, std::size_t indentation) {
+    if constexpr (plan.brackets == bracket_walk::none) {
+        return;
+    }
     const byte_finder& starts = bracket_bytes_.starts();
+    const auto line_indent = static_cast<int>(indentation);
+#if defined(__SSE2__)
+    if constexpr (plan.brackets == bracket_walk::single_bytes) {
+        note_single_brackets(code, line_indent);
+        return;
+    }
+#endif
     if (starts.empty()) {
         return;
     }
-    const auto line_indent = static_cast<int>(indentation);
 #if defined(__SSE2__)
     if (starts.in_blocks() && bracket_bytes_.single_bytes()) {
         note_single_brackets(code, line_indent);
@@ -249,36 +260,80 @@ bool formatter::opens_body(std::string_view code) const {
 }
 
 std::int16_t formatter::followed_indentation() {
-    return followed_indentation_of(scan_text());
+    return followed_indentation_as<any_plan>(scan_text());
 }
 
 void formatter::follow_statement(std::size_t indentation) {
-    follow_statement_of(scan_text(), indentation);
+    follow_statement_as<any_plan>(scan_text(), indentation);
 }
 
 // One call for both, which find the line's code once.
-std::size_t formatter::follow_direct_line() {
-    std::string_view code = direct_scan_text();
-    std::size_t prefix = taken_indentation(followed_indentation_of(code));
-    follow_statement_of(code, prefix);
+template <statement_plan plan>
+std::size_t formatter::follow_direct_line_as(formatter& self) {
+    std::string_view code = self.direct_scan_text();
+    std::size_t prefix = self.taken_indentation(self.followed_indentation_as<plan>(code));
+    self.follow_statement_as<plan>(code, prefix);
     return prefix;
 }
 
+// The plan that leaves out each rule the template does not use. Where brackets are walked in
+// any way, which few templates ask for, every rule is looked at.
+formatter::direct_follow formatter::choose_direct_follow() const {
+    const byte_finder& starts = bracket_bytes_.starts();
+    statement_plan plan;
+    if (starts.empty()) {
+        plan.brackets = bracket_walk::none;
+    }
+#if defined(__SSE2__)
+    if (!starts.empty() && starts.in_blocks() && bracket_bytes_.single_bytes()) {
+        plan.brackets = bracket_walk::single_bytes;
+    }
+#endif
+    if (plan.brackets == bracket_walk::any) {
+        return &follow_direct_line_as<any_plan>;
+    }
+    if (sections_.tokens().empty()) {
+        plan.words = body_openers_.tokens().empty() ? first_words::none : first_words::body_openers;
+    }
+    if (!rules_.style.continues_statements()) {
+        plan.ends = statement_end::none;
+    } else {
+        plan.ends =
+            continue_tokens_.tokens().empty() ? statement_end::ends : statement_end::continues;
+    }
+    static constexpr auto follows = []<std::size_t... number>(std::index_sequence<number...>) {
+        return std::array<direct_follow, made_plans>{&follow_direct_line_as<made_plan(number)>...};
+    }
+    (std::make_index_sequence<made_plans>());
+    return follows[made_plan_number(plan)];
+}
+
 // Before the line's indentation is known; the line's first word is read once for both.
-std::int16_t formatter::followed_indentation_of(std::string_view code) {
-    if (starts_block_) {
+template <statement_plan plan>
+std::int16_t formatter::followed_indentation_as(std::string_view code) {
+    if (plan.brackets != bracket_walk::none && starts_block_) {
         brackets_.clear();
     }
-    // Most lines begin with no word of either list, and the word is needed only where a
-    // section is open then.
-    std::size_t start = code_start(code);
-    std::string_view begin = text_part(code, start);
-    bool word_needed =
-        section_base_ >= 0 || sections_.may_begin(begin) || body_openers_.may_begin(begin);
-    std::string_view word = word_needed ? word_at(code, start) : std::string_view();
-    follow_sections(word);
-    leave_body(word);
-    return brackets_.empty() ? line_indentation() : bracket_indentation();
+    std::string_view word;
+    if constexpr (plan.words != first_words::none) {
+        // Most lines begin with no word of either list, and the word is needed only where a
+        // section is open then.
+        std::size_t start = code_start(code);
+        std::string_view begin = text_part(code, start);
+        bool word_needed = body_openers_.may_begin(begin);
+        if constexpr (plan.words == first_words::any) {
+            word_needed = section_base_ >= 0 || sections_.may_begin(begin) || word_needed;
+        }
+        if (word_needed) {
+            word = word_at(code, start);
+        }
+    }
+    // Without section words no section is ever open.
+    if constexpr (plan.words == first_words::any) {
+        follow_sections(word);
+    }
+    leave_body<plan>(word);
+    return inside_bracket<plan>() ? bracket_indentation() : line_indentation();
 }
 
 // Before the line's indentation is known. A section that something else has left, such as
@@ -299,13 +354,9 @@ void formatter::follow_sections(std::string_view word) {
     if (section_base_ < 0 || word.empty()) {
         return;
     }
-    const auto& blocks = rules_.block_list;
-    for (std::size_t i = 0; i < blocks.size(); i += 2) {
-        if (equal_folded(blocks[i].text, word)) {
-            current_indent = section_base_;
-            section_base_ = -1;
-            return;
-        }
+    if (is_one_of(word, block_openers_)) {
+        current_indent = section_base_;
+        section_base_ = -1;
     }
 }
 
@@ -314,14 +365,19 @@ bool formatter::ends_statement(std::string_view code) const {
 }
 
 // Called once a code line's indentation is known: what the lines after it continue.
-void formatter::follow_statement_of(std::string_view code, std::size_t indentation) {
+template <statement_plan plan>
+void formatter::follow_statement_as(std::string_view code, std::size_t indentation) {
     if (starts_block_) {
         body_depth_ = 0;
         wrapped_ = false;
     }
-    note_brackets(code, indentation);
-    work_leaves_bracket_ = !brackets_.empty();
-    if (!brackets_.empty() || !rules_.style.continues_statements()) {
+    note_brackets<plan>(code, indentation);
+    work_leaves_bracket_ = inside_bracket<plan>();
+    if constexpr (plan.ends == statement_end::none) {
+        return;
+    }
+    if (inside_bracket<plan>() ||
+        (plan.ends == statement_end::any && !rules_.style.continues_statements())) {
         return;
     }
     std::size_t end = code.size();
@@ -332,7 +388,8 @@ void formatter::follow_statement_of(std::string_view code, std::size_t indentati
         return;
     }
     code = text_part(code, 0, end);
-    if (!continue_tokens_.tokens().empty()) {
+    if (plan.ends == statement_end::continues ||
+        (plan.ends == statement_end::any && !continue_tokens_.tokens().empty())) {
         body_depth_ = 0;
         wrapped_ = ends_with_one_of(code, continue_tokens_);
         return;
@@ -355,14 +412,18 @@ void formatter::follow_statement_of(std::string_view code, std::size_t indentati
 // Before the line's indentation is known: an else ends the statement before it and the
 // body that statement was. A line that begins with a word that opens a body, as else,
 // ends the body before it.
+template <statement_plan plan>
 void formatter::leave_body(std::string_view word) {
-    if (!brackets_.empty()) {
+    if (inside_bracket<plan>()) {
         return;
     }
-    if (!is_one_of(word, body_openers_)) {
-        // The conditions at this line's level or deeper are over.
-        while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
-            condition_depths_.pop_back();
+    if (plan.words == first_words::none || !is_one_of(word, body_openers_)) {
+        // The conditions at this line's level or deeper are over; only the statement ends
+        // note any.
+        if constexpr (plan.ends == statement_end::ends || plan.ends == statement_end::any) {
+            while (!condition_depths_.empty() && condition_depths_.back() >= continuation_depth) {
+                condition_depths_.pop_back();
+            }
         }
         return;
     }
