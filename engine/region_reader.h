@@ -122,7 +122,8 @@ class region_reader {
     // For a source line that begins inside a block comment and does not end it, no verbatim
     // line's continuation and no heredoc body: what read() does, without the cursor, the
     // whole line being comment; false, leaving all as it was, for every other line. Most lines
-    // of a comment are such lines.
+    // of a comment are such lines. A reader of code only leaves such a line unmasked: it has
+    // no code.
     bool read_comment_inside(line_reading& reading, std::string_view line, region_state& state,
                              std::string& mask) const {
         return state.open >= 0 &&
