@@ -178,15 +178,16 @@ class region_reader {
     [[gnu::always_inline]] std::size_t skip_to_open(std::string_view line, std::size_t at) const {
 #if defined(__SSE2__)
         if constexpr (readable) {
-            switch (open_starts_.compares()) {
-                case 2:
-                    return skip_in_blocks<2>(line, at);
-                case 4:
-                    return skip_in_blocks<4>(line, at);
-                case 8:
-                    return skip_in_blocks<8>(line, at);
-                default:
-                    break;
+            // Four compares first, which most templates take.
+            const std::size_t compares = open_starts_.compares();
+            if (compares == 4) {
+                return skip_in_blocks<4>(line, at);
+            }
+            if (compares == 8) {
+                return skip_in_blocks<8>(line, at);
+            }
+            if (compares == 2) {
+                return skip_in_blocks<2>(line, at);
             }
         }
 #endif
