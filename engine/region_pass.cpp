@@ -137,7 +137,9 @@ void formatter::start_code_line(std::string_view text) {
     work_.start = line_start::code;
     work_.origin = 0;
     std::size_t end = text.size();
-    while (end > 0 && is_white_space(static_cast<unsigned char>(text[end - 1]))) {
+    // Most lines end in a byte above the blank, which no white space is: one compare.
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ' &&
+           is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
     work_.reading.code_end = end;
