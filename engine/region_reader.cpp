@@ -459,7 +459,7 @@ void region_reader::read_code(cursor& c) const {
                     note_switch(c);
                 }
                 c.line_comment = true;
-                if (!code_only_ || c.masked || c.trace != nullptr) {
+                if (!code_only_ || c.trace != nullptr) {
                     c.mark(c.line.size() - c.at, comment_byte);
                 }
                 c.at = c.line.size();

@@ -66,7 +66,8 @@ class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
     // Where nothing reads what follows the code of a line, a line comment that is the line's
-    // first region leaves the line unmasked: it is plain up to its code end.
+    // first region leaves the line unmasked: it is plain up to its code end. A line comment
+    // after other regions is left as it stands in the mask, past the code end.
     void read_code_only() { code_only_ = true; }
 
     // What read_from is given where no one looked for the line's first open byte.
