@@ -83,6 +83,11 @@ void formatter::finish_region_line(std::string_view raw_text, std::string_view t
     if (copied) {
         if (!work_.reading.plain) {
             work_mask().insert(0, raw_text.substr(0, start));
+        } else if (work_.reading.opens_comment) {
+            // A line inside a comment, which a reader of code only leaves unmasked: copied,
+            // it still gives the comment's columns from its mask (see note_comment_open).
+            work_mask().assign(raw_text.size(), comment_byte);
+            work_.reading.plain = raw_text.empty();
         }
         work_.reading.code_end += start;
         work_.origin = 0;
@@ -132,7 +137,9 @@ void formatter::start_code_line(std::string_view text) {
     work_.start = line_start::code;
     work_.origin = 0;
     std::size_t end = text.size();
-    while (end > 0 && is_white_space(static_cast<unsigned char>(text[end - 1]))) {
+    // Most lines end in a byte above the blank, which no white space is: one compare.
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ' &&
+           is_white_space(static_cast<unsigned char>(text[end - 1]))) {
         --end;
     }
     work_.reading.code_end = end;

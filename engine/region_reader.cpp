@@ -273,15 +273,19 @@ bool region_reader::read_block_line(line_reading& reading, std::string_view line
         }
     }
     state.depth = depth;
-    // Copied and filled as read_from marks a line: measured, an assign of as many comment
-    // bytes made the whole run slower.
-    mask.clear();
-    mask.append(line);
-    std::fill(mask.begin(), mask.end(), comment_byte);
     reading = line_reading{};
     reading.start = line_start::comment;
     reading.ends_in_code = false;
     reading.opens_comment = true;
+    mask.clear();
+    // The line holds no code, past whose end a reader of code only has nothing read.
+    if (code_only_) {
+        return true;
+    }
+    // Copied and filled as read_from marks a line: measured, an assign of as many comment
+    // bytes made the whole run slower.
+    mask.append(line);
+    std::fill(mask.begin(), mask.end(), comment_byte);
     reading.plain = line.empty();
     return true;
 }
@@ -455,7 +459,7 @@ void region_reader::read_code(cursor& c) const {
                     note_switch(c);
                 }
                 c.line_comment = true;
-                if (!code_only_ || c.masked || c.trace != nullptr) {
+                if (!code_only_ || c.trace != nullptr) {
                     c.mark(c.line.size() - c.at, comment_byte);
                 }
                 c.at = c.line.size();

@@ -66,7 +66,8 @@ class region_reader {
   public:
     explicit region_reader(const region_rules& rules);
     // Where nothing reads what follows the code of a line, a line comment that is the line's
-    // first region leaves the line unmasked: it is plain up to its code end.
+    // first region leaves the line unmasked: it is plain up to its code end. A line comment
+    // after other regions is left as it stands in the mask, past the code end.
     void read_code_only() { code_only_ = true; }
 
     // What read_from is given where no one looked for the line's first open byte.
@@ -122,7 +123,8 @@ class region_reader {
     // For a source line that begins inside a block comment and does not end it, no verbatim
     // line's continuation and no heredoc body: what read() does, without the cursor, the
     // whole line being comment; false, leaving all as it was, for every other line. Most lines
-    // of a comment are such lines.
+    // of a comment are such lines. A reader of code only leaves such a line unmasked: it has
+    // no code.
     bool read_comment_inside(line_reading& reading, std::string_view line, region_state& state,
                              std::string& mask) const {
         return state.open >= 0 &&
@@ -177,15 +179,16 @@ class region_reader {
     [[gnu::always_inline]] std::size_t skip_to_open(std::string_view line, std::size_t at) const {
 #if defined(__SSE2__)
         if constexpr (readable) {
-            switch (open_starts_.compares()) {
-                case 2:
-                    return skip_in_blocks<2>(line, at);
-                case 4:
-                    return skip_in_blocks<4>(line, at);
-                case 8:
-                    return skip_in_blocks<8>(line, at);
-                default:
-                    break;
+            // Four compares first, which most templates take.
+            const std::size_t compares = open_starts_.compares();
+            if (compares == 4) {
+                return skip_in_blocks<4>(line, at);
+            }
+            if (compares == 8) {
+                return skip_in_blocks<8>(line, at);
+            }
+            if (compares == 2) {
+                return skip_in_blocks<2>(line, at);
             }
         }
 #endif

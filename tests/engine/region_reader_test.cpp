@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -215,9 +217,25 @@ TEST(region_reader, reads_a_line_up_to_a_first_line_comment_as_the_whole_reading
     }
 }
 
+// The same, for a reader of code only, which may leave unmasked what follows the code: the
+// code the two give, and all they find besides, are the same.
+void expect_same_code(const line_reading& a, const line_reading& b, const std::string& mask_a,
+                      const std::string& mask_b, const region_state& state_a,
+                      const region_state& state_b, const std::string& line) {
+    line_reading unmasked = b;
+    unmasked.plain = a.plain;
+    expect_same_reading(a, unmasked, mask_a, b.plain ? mask_a : mask_b, state_a, state_b, line);
+    if (b.plain) {
+        EXPECT_TRUE(mask_b.empty()) << line;
+        std::string_view code_a = std::string_view(a.plain ? line : mask_a).substr(0, a.code_end);
+        EXPECT_EQ(code_a, std::string_view(line).substr(0, b.code_end)) << line;
+    }
+}
+
 // A line inside a block comment that does not end it is read without the cursor; over random
 // texts of several templates, with comments that nest, verbatim lines that carry a comment
-// over and literals, the readings must be those of read().
+// over and literals, the readings must be those of read(). A reader of code only leaves those
+// lines unmasked, as they hold no code.
 TEST(region_reader, reads_the_lines_inside_a_comment_as_read_does) {
     const std::string sets[] = {
         c_regions,
@@ -230,29 +248,34 @@ TEST(region_reader, reads_the_lines_inside_a_comment_as_read_does) {
     std::mt19937 random(5);
     for (const std::string& regions : sets) {
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nREGIONS:\n" + regions);
-        region_reader reader(rules.regions);
+        region_reader masking(rules.regions);
+        region_reader code_only(rules.regions);
+        code_only.read_code_only();
         // Beside the random texts, a verbatim line and a heredoc that carry a comment over.
         std::vector<std::string> texts = {"# a /* b \\\nc d\ne */ f\n",
                                           "cat <<E /* a\nb\nE\nc */ d\n"};
         for (int text = 0; text < 100; ++text) {
             texts.push_back(testing::random_lines(pieces, random, 12, 8));
         }
-        for (const std::string& lines : texts) {
-            region_state state_a;
-            region_state state_b;
-            std::size_t from = 0;
-            for (std::size_t end = lines.find('\n'); end != std::string::npos;
-                 from = end + 1, end = lines.find('\n', from)) {
-                std::string line = lines.substr(from, end - from);
-                line_reading a;
-                line_reading b;
-                std::string mask_a;
-                std::string mask_b;
-                reader.read(a, line, state_a, mask_a);
-                if (!reader.read_comment_inside(b, line, state_b, mask_b)) {
-                    reader.read(b, line, state_b, mask_b);
+        for (const auto& [reader, compare] : {std::pair{&masking, &expect_same_reading},
+                                              std::pair{&code_only, &expect_same_code}}) {
+            for (const std::string& lines : texts) {
+                region_state state_a;
+                region_state state_b;
+                std::size_t from = 0;
+                for (std::size_t end = lines.find('\n'); end != std::string::npos;
+                     from = end + 1, end = lines.find('\n', from)) {
+                    std::string line = lines.substr(from, end - from);
+                    line_reading a;
+                    line_reading b;
+                    std::string mask_a;
+                    std::string mask_b;
+                    reader->read(a, line, state_a, mask_a);
+                    if (!reader->read_comment_inside(b, line, state_b, mask_b)) {
+                        reader->read(b, line, state_b, mask_b);
+                    }
+                    compare(a, b, mask_a, mask_b, state_a, state_b, line);
                 }
-                expect_same_reading(a, b, mask_a, mask_b, state_a, state_b, line);
             }
         }
     }
