@@ -237,20 +237,21 @@ class byte_classes {
     // overlap: the bytes they both hold are the same.
     static std::uint64_t short_bytes(const char* bytes, std::size_t size) {
         if (size >= 4) {
-            std::uint32_t low = 0;
-            std::uint32_t high = 0;
-            std::memcpy(&low, bytes, 4);
-            std::memcpy(&high, bytes + size - 4, 4);
-            return low | (std::uint64_t{high} << (8 * (size - 4)));
+            return overlapping_loads<std::uint32_t>(bytes, size);
         }
         if (size >= 2) {
-            std::uint16_t low = 0;
-            std::uint16_t high = 0;
-            std::memcpy(&low, bytes, 2);
-            std::memcpy(&high, bytes + size - 2, 2);
-            return low | (std::uint64_t{high} << (8 * (size - 2)));
+            return overlapping_loads<std::uint16_t>(bytes, size);
         }
         return static_cast<unsigned char>(bytes[0]);
+    }
+    // The same of a text of one to two times the size of `half`.
+    template <typename half>
+    static std::uint64_t overlapping_loads(const char* bytes, std::size_t size) {
+        half low = 0;
+        half high = 0;
+        std::memcpy(&low, bytes, sizeof(half));
+        std::memcpy(&high, bytes + size - sizeof(half), sizeof(half));
+        return low | (std::uint64_t{high} << (8 * (size - sizeof(half))));
     }
     // The bytes of `line` after the first of each delimiter longer than a byte that begins
     // at one of `firsts`, where one may: a word begins after them, not among them. A first

@@ -279,6 +279,10 @@ class formatter {
     template <keyword_starts::compares kind>
     void located_keyword_pass(std::string_view text);
     template <keyword_starts::compares kind>
+    static void located_walk(formatter& pass, std::string_view text) {
+        pass.located_keyword_pass<kind>(text);
+    }
+    template <keyword_starts::compares kind>
     [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
 #endif
     [[gnu::noinline]] void plain_keyword_pass(std::size_t at = 0, bool first_token = true);

@@ -41,25 +41,15 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
         using compares = keyword_starts::compares;
         switch (starts.kind()) {
             case compares::two_four:
-                return [](formatter& pass, std::string_view text) {
-                    pass.located_keyword_pass<compares::two_four>(text);
-                };
+                return &located_walk<compares::two_four>;
             case compares::two_six:
-                return [](formatter& pass, std::string_view text) {
-                    pass.located_keyword_pass<compares::two_six>(text);
-                };
+                return &located_walk<compares::two_six>;
             case compares::two_eight:
-                return [](formatter& pass, std::string_view text) {
-                    pass.located_keyword_pass<compares::two_eight>(text);
-                };
+                return &located_walk<compares::two_eight>;
             case compares::counted:
-                return [](formatter& pass, std::string_view text) {
-                    pass.located_keyword_pass<compares::counted>(text);
-                };
+                return &located_walk<compares::counted>;
             case compares::firsts:
-                return [](formatter& pass, std::string_view text) {
-                    pass.located_keyword_pass<compares::firsts>(text);
-                };
+                return &located_walk<compares::firsts>;
         }
     }
     if (in_words) {
