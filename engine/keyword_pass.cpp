@@ -46,6 +46,10 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
                 return &located_walk<compares::two_six>;
             case compares::two_eight:
                 return &located_walk<compares::two_eight>;
+            case compares::shared_four:
+                return &located_walk<compares::shared_four>;
+            case compares::shared_six:
+                return &located_walk<compares::shared_six>;
             case compares::counted:
                 return &located_walk<compares::counted>;
             case compares::firsts:

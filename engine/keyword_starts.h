@@ -3,8 +3,10 @@
 // so that the many words that only begin with the first byte of a keyword are passed over.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "engine/byte_blocks.h"
 #include "engine/byte_finder.h"
@@ -23,6 +25,7 @@ class keyword_starts {
             add_to(singles_, single_count_, keyword[0], keyword[0]);
         } else {
             add_to(pairs_, pair_count_, keyword[0], keyword[1]);
+            share_first_byte();
         }
         choose_compares();
 #endif
@@ -30,8 +33,17 @@ class keyword_starts {
 
 #if defined(__SSE2__)
     // The compares of each block: a fixed number of singles and pairs, whose places past the
-    // count repeat the first, or as many as were added, or of the first bytes alone.
-    enum class compares : unsigned char { two_four, two_six, two_eight, counted, firsts };
+    // count repeat the first, or as many as were added, or of the first bytes alone. In the
+    // shared kinds the first two pairs begin with the same byte, which is compared once.
+    enum class compares : unsigned char {
+        two_four,
+        two_six,
+        two_eight,
+        shared_four,
+        shared_six,
+        counted,
+        firsts
+    };
 
     // Whether hits() may be called.
     bool in_blocks() const {
@@ -51,6 +63,10 @@ class keyword_starts {
                 return hits_of<compares::two_six>(text, at);
             case compares::two_eight:
                 return hits_of<compares::two_eight>(text, at);
+            case compares::shared_four:
+                return hits_of<compares::shared_four>(text, at);
+            case compares::shared_six:
+                return hits_of<compares::shared_six>(text, at);
             case compares::counted:
                 return hits_of<compares::counted>(text, at);
             case compares::firsts:
@@ -62,13 +78,17 @@ class keyword_starts {
     template <compares kind>
     [[gnu::always_inline]] unsigned hits_of(std::string_view text, std::size_t at) const {
         if constexpr (kind == compares::two_four) {
-            return hits_in(text, at, 2, 4);
+            return hits_in<false>(text, at, 2, 4);
         } else if constexpr (kind == compares::two_six) {
-            return hits_in(text, at, 2, 6);
+            return hits_in<false>(text, at, 2, 6);
         } else if constexpr (kind == compares::two_eight) {
-            return hits_in(text, at, 2, places);
+            return hits_in<false>(text, at, 2, places);
+        } else if constexpr (kind == compares::shared_four) {
+            return hits_in<true>(text, at, 2, 4);
+        } else if constexpr (kind == compares::shared_six) {
+            return hits_in<true>(text, at, 2, 6);
         } else if constexpr (kind == compares::counted) {
-            return hits_in(text, at, single_count_, pair_count_);
+            return hits_in<false>(text, at, single_count_, pair_count_);
         } else {
             return firsts_.hits(text, at);
         }
@@ -98,45 +118,78 @@ class keyword_starts {
         ++count;
     }
 
+    // Two pairs of one first byte, where there are, go to the first two places. The places
+    // past the count then repeat the new first.
+    void share_first_byte() {
+        std::size_t count = std::min(pair_count_, places);
+        if (count < 2 || pairs_[0].first == pairs_[1].first) {
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                if (pairs_[i].first == pairs_[j].first) {
+                    std::swap(pairs_[0], pairs_[i]);
+                    std::swap(pairs_[1], pairs_[j]);
+                    std::fill(pairs_ + count, pairs_ + places, pairs_[0]);
+                    return;
+                }
+            }
+        }
+    }
+
     void choose_compares() {
+        bool shared = pair_count_ >= 2 && pairs_[0].first == pairs_[1].first;
         if (single_count_ > places || pair_count_ > places) {
             compares_ = compares::firsts;
         } else if (single_count_ == 0 || single_count_ > 2) {
             compares_ = compares::counted;
+        } else if (pair_count_ > 6) {
+            compares_ = compares::two_eight;
         } else if (pair_count_ > 4) {
-            compares_ = pair_count_ > 6 ? compares::two_eight : compares::two_six;
+            compares_ = shared ? compares::shared_six : compares::two_six;
         } else {
-            compares_ = compares::two_four;
+            compares_ = shared ? compares::shared_four : compares::two_four;
         }
     }
 
+    template <bool shared>
     [[gnu::always_inline]] unsigned hits_in(std::string_view text, std::size_t at,
                                             std::size_t singles, std::size_t pairs) const {
         const char* bytes = text.data();
         if (at + 16 < text.size()) {
             // The byte after the block is in the text: the next bytes are read as they stand.
-            return block_hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1)),
-                              singles, pairs);
+            return block_hits<shared>(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1)), singles, pairs);
         }
         // The last lane is the text's last byte, where only a keyword of one byte may begin,
         // and no other lane's next byte is lost for good.
         return bits_from(
             text, at,
             [this, singles, pairs](__m128i block, unsigned) {
-                return block_hits(block, _mm_srli_si128(block, 1), singles, pairs);
+                return block_hits<shared>(block, _mm_srli_si128(block, 1), singles, pairs);
             },
             [this](char c) { return firsts_.contains(c); });
     }
 
-    // `next` holds the byte after each lane of `block`.
+    // `next` holds the byte after each lane of `block`. With `shared`, the first two pairs
+    // begin with the same byte.
+    template <bool shared>
     [[gnu::always_inline]] unsigned block_hits(__m128i block, __m128i next, std::size_t singles,
                                                std::size_t pairs) const {
         __m128i found = _mm_setzero_si128();
         for (std::size_t i = 0; i < singles; ++i) {
             found = _mm_or_si128(found, _mm_cmpeq_epi8(block, singles_[i].firsts));
         }
-        for (std::size_t i = 0; i < pairs; ++i) {
+        std::size_t i = 0;
+        if constexpr (shared) {
+            __m128i seconds = _mm_or_si128(_mm_cmpeq_epi8(next, pairs_[0].seconds),
+                                           _mm_cmpeq_epi8(next, pairs_[1].seconds));
+            found = _mm_or_si128(found,
+                                 _mm_and_si128(_mm_cmpeq_epi8(block, pairs_[0].firsts), seconds));
+            i = 2;
+        }
+        for (; i < pairs; ++i) {
             found = _mm_or_si128(found, _mm_and_si128(_mm_cmpeq_epi8(block, pairs_[i].firsts),
                                                       _mm_cmpeq_epi8(next, pairs_[i].seconds)));
         }

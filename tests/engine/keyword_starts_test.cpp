@@ -21,6 +21,10 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
         // repeating the first.
         {"{", "}", "case", "do", "done", "else", "elif", "esac", "ix"},
         {"{", "}", "case", "do", "else", "esac", "fi", "then", "while"},
+        // Pairs of one first byte that were not added first, which move to the first two
+        // places: the byte is compared once for both.
+        {"(", ")", "case", "do", "create", "else"},
+        {"{", "ca", "do", "de"},
         // No single, or more than two: as many compares as were added.
         {"case", "do", "else"},
         {"(", ")", "{", "case", "do"},
@@ -36,7 +40,7 @@ TEST(keyword_starts, marks_every_place_where_a_keyword_begins) {
             firsts.add(keyword);
         }
         ASSERT_TRUE(starts.in_blocks());
-        const std::string alphabet = "{}()cadeplsoix ";
+        const std::string alphabet = "{}()cadeplsoixr ";
         for (std::size_t size = 1; size <= 48; ++size) {
             for (int copy = 0; copy < 20; ++copy) {
                 std::string text;
