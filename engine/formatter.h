@@ -216,6 +216,7 @@ class formatter {
     template <statement_plan plan>
     static std::size_t follow_direct_line_as(formatter& self);
     direct_follow choose_direct_follow() const;
+    bracket_walk walk_of_brackets() const;
 
     // How a line of the region reading began and ended, kept beside the line.
     struct line_facts {
@@ -279,9 +280,7 @@ class formatter {
     template <keyword_starts::compares kind>
     void located_keyword_pass(std::string_view text);
     template <keyword_starts::compares kind>
-    static void located_walk(formatter& pass, std::string_view text) {
-        pass.located_keyword_pass<kind>(text);
-    }
+    static void located_walk(formatter& pass, std::string_view text);
     template <keyword_starts::compares kind>
     [[gnu::noinline]] void located_scan(std::string_view text, std::size_t block, unsigned found);
 #endif

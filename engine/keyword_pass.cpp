@@ -24,47 +24,6 @@ bool has(std::uint16_t actions, std::uint16_t bits) {
 
 }  // namespace
 
-formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
-                                                       const token_scan& scan, bool in_words) {
-    if (keywords.empty()) {
-        return [](formatter&, std::string_view) {};
-    }
-    if (!scan.plain()) {
-        return [](formatter& pass, std::string_view text) {
-            pass.scan_.start(promotion::after_every_token);
-            pass.tracked_keyword_pass(text);
-        };
-    }
-#if defined(__SSE2__)
-    const keyword_starts& starts = keywords.starts();
-    if (scan.classes().cut_locally() && starts.in_blocks()) {
-        using compares = keyword_starts::compares;
-        switch (starts.kind()) {
-            case compares::two_four:
-                return &located_walk<compares::two_four>;
-            case compares::two_six:
-                return &located_walk<compares::two_six>;
-            case compares::two_eight:
-                return &located_walk<compares::two_eight>;
-            case compares::shared_four:
-                return &located_walk<compares::shared_four>;
-            case compares::shared_six:
-                return &located_walk<compares::shared_six>;
-            case compares::counted:
-                return &located_walk<compares::counted>;
-            case compares::firsts:
-                return &located_walk<compares::firsts>;
-        }
-    }
-    if (in_words) {
-        return [](formatter& pass, std::string_view text) { pass.word_keyword_pass(text); };
-    }
-#else
-    (void)in_words;
-#endif
-    return [](formatter& pass, std::string_view) { pass.plain_keyword_pass(); };
-}
-
 // Every token of a plain scan is processed and needs no finishing. The walk keeps its place
 // in locals and hands a token to the scan only when it is a keyword, so the scan needs no
 // start: only act_on_keyword reads it, and the build of the line starts it anew.
@@ -249,6 +208,11 @@ void formatter::located_keyword_pass(std::string_view text) {
     }
 }
 
+template <keyword_starts::compares kind>
+void formatter::located_walk(formatter& pass, std::string_view text) {
+    pass.located_keyword_pass<kind>(text);
+}
+
 // The pass over the blocks of a line from `block` on, whose bits are `found`.
 template <keyword_starts::compares kind>
 void formatter::located_scan(std::string_view text, std::size_t block, unsigned found) {
@@ -304,6 +268,33 @@ void formatter::located_scan(std::string_view text, std::size_t block, unsigned 
     }
 }
 #endif
+
+// Below the walks it chooses among, so that each is made where it is named.
+formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& keywords,
+                                                       const token_scan& scan, bool in_words) {
+    if (keywords.empty()) {
+        return [](formatter&, std::string_view) {};
+    }
+    if (!scan.plain()) {
+        return [](formatter& pass, std::string_view text) {
+            pass.scan_.start(promotion::after_every_token);
+            pass.tracked_keyword_pass(text);
+        };
+    }
+#if defined(__SSE2__)
+    const keyword_starts& starts = keywords.starts();
+    if (scan.classes().cut_locally() && starts.in_blocks()) {
+        return starts.with_kind(
+            [](auto kind) -> keyword_walk { return &located_walk<decltype(kind)::value>; });
+    }
+    if (in_words) {
+        return [](formatter& pass, std::string_view text) { pass.word_keyword_pass(text); };
+    }
+#else
+    (void)in_words;
+#endif
+    return [](formatter& pass, std::string_view) { pass.plain_keyword_pass(); };
+}
 
 // The scan of a line with its comments and quotes in it.
 void formatter::tracked_keyword_pass(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/byte_blocks.h"
@@ -49,32 +50,34 @@ class keyword_starts {
     bool in_blocks() const {
         return firsts_.in_blocks();
     }
-    // Which compares hits() makes, for a pass that chooses them once.
-    compares kind() const {
-        return compares_;
+    // Calls `use` with the compares hits() makes as a constant (a std::integral_constant), for
+    // a pass made once for each kind of compares and chosen once.
+    template <typename use_kind>
+    decltype(auto) with_kind(use_kind&& use) const {
+        switch (compares_) {
+            case compares::two_four:
+                return use(std::integral_constant<compares, compares::two_four>{});
+            case compares::two_six:
+                return use(std::integral_constant<compares, compares::two_six>{});
+            case compares::two_eight:
+                return use(std::integral_constant<compares, compares::two_eight>{});
+            case compares::shared_four:
+                return use(std::integral_constant<compares, compares::shared_four>{});
+            case compares::shared_six:
+                return use(std::integral_constant<compares, compares::shared_six>{});
+            case compares::counted:
+                return use(std::integral_constant<compares, compares::counted>{});
+            case compares::firsts:
+                break;
+        }
+        return use(std::integral_constant<compares, compares::firsts>{});
     }
     // Bits for the sixteen bytes of `text` from `at` on, which is inside it, as hits_from()
     // gives them: a bit for each byte where a keyword may begin, and some more.
     unsigned hits(std::string_view text, std::size_t at) const {
-        switch (compares_) {
-            case compares::two_four:
-                return hits_of<compares::two_four>(text, at);
-            case compares::two_six:
-                return hits_of<compares::two_six>(text, at);
-            case compares::two_eight:
-                return hits_of<compares::two_eight>(text, at);
-            case compares::shared_four:
-                return hits_of<compares::shared_four>(text, at);
-            case compares::shared_six:
-                return hits_of<compares::shared_six>(text, at);
-            case compares::counted:
-                return hits_of<compares::counted>(text, at);
-            case compares::firsts:
-                break;
-        }
-        return hits_of<compares::firsts>(text, at);
+        return with_kind([&](auto kind) { return hits_of<decltype(kind)::value>(text, at); });
     }
-    // hits() where kind() is `kind`.
+    // hits() where its compares are `kind`.
     template <compares kind>
     [[gnu::always_inline]] unsigned hits_of(std::string_view text, std::size_t at) const {
         if constexpr (kind == compares::two_four) {

@@ -223,11 +223,12 @@ void formatter::note_brackets(std::string_view code, std::size_t indentation) {
         return;
     }
 #endif
-    if (starts.empty()) {
+    const bracket_walk walk = walk_of_brackets();
+    if (walk == bracket_walk::none) {
         return;
     }
 #if defined(__SSE2__)
-    if (starts.in_blocks() && bracket_bytes_.single_bytes()) {
+    if (walk == bracket_walk::single_bytes) {
         note_single_brackets(code, line_indent);
         return;
     }
@@ -276,19 +277,25 @@ std::size_t formatter::follow_direct_line_as(formatter& self) {
     return prefix;
 }
 
+// How the template's brackets are found: not at all where it names none.
+bracket_walk formatter::walk_of_brackets() const {
+    const byte_finder& starts = bracket_bytes_.starts();
+    if (starts.empty()) {
+        return bracket_walk::none;
+    }
+#if defined(__SSE2__)
+    if (starts.in_blocks() && bracket_bytes_.single_bytes()) {
+        return bracket_walk::single_bytes;
+    }
+#endif
+    return bracket_walk::any;
+}
+
 // The plan that leaves out each rule the template does not use. Where brackets are walked in
 // any way, which few templates ask for, every rule is looked at.
 formatter::direct_follow formatter::choose_direct_follow() const {
-    const byte_finder& starts = bracket_bytes_.starts();
     statement_plan plan;
-    if (starts.empty()) {
-        plan.brackets = bracket_walk::none;
-    }
-#if defined(__SSE2__)
-    if (!starts.empty() && starts.in_blocks() && bracket_bytes_.single_bytes()) {
-        plan.brackets = bracket_walk::single_bytes;
-    }
-#endif
+    plan.brackets = walk_of_brackets();
     if (plan.brackets == bracket_walk::any) {
         return &follow_direct_line_as<any_plan>;
     }
