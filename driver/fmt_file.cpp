@@ -135,14 +135,15 @@ std::optional<std::string> format_into(const fmt_job& job, const std::string& fi
                                        const std::string& modification_time, bool header,
                                        output_sink& out) {
     std::optional<format_rules> detected = rules_with_detected_step(job, file);
-    const format_rules& rules = detected ? *detected : job.rules;
     run_settings settings = job.settings;
     settings.header = header;
     settings.source_name = display_name(job, file);
     settings.modification_time = modification_time;
     silent_console quiet;
     system_clock clock;
-    run_report report = format_source(rules, reader, size, out, settings, quiet, clock);
+    run_report report = detected
+                            ? format_source(*detected, reader, size, out, settings, quiet, clock)
+                            : format_source(job.tables, reader, size, out, settings, quiet, clock);
     switch (report.result) {
         case run_result::done:
             note_unformatted_tail(job, file, report.source_lines);

@@ -14,6 +14,7 @@ namespace pralo {
 // One file's formatting: each file has a job of its own, since its template may differ.
 struct fmt_job {
     const format_rules& rules;
+    const rule_tables& tables;  // of the rules
     const fmt_options& options;
     run_settings settings;  // all but the source's name and time, which are filled in per file
     file_services& files;

@@ -159,8 +159,8 @@ std::string quoted(std::string_view text) {
 
 // How a line holding only the keyword is cut and scanned when it is formatted.
 std::optional<std::string> why_never_a_token(const listed_token& keyword,
-                                             const format_rules& rules) {
-    token_scan scan(rules);
+                                             const rule_tables& tables) {
+    token_scan scan(tables);
     scan.start(promotion::after_processed_token);
     std::vector<std::string> tokens;
     bool processed = true;
@@ -187,9 +187,10 @@ std::optional<std::string> why_never_a_token(const listed_token& keyword,
 
 void check_keywords(const template_walk& walk, const format_rules& rules,
                     std::vector<lint_warning>& warnings) {
+    rule_tables tables(rules);
     for (std::size_t i = 0; i < walk.keywords.size(); ++i) {
         const listed_token& keyword = walk.keywords[i];
-        if (auto why = why_never_a_token(keyword, rules)) {
+        if (auto why = why_never_a_token(keyword, tables)) {
             warnings.push_back({keyword.line_number, "keyword " + quoted(keyword.text) +
                                                          " can never be a token: " + *why});
         }

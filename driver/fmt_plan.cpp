@@ -15,10 +15,10 @@ std::string name_to_configure(const fmt_options& options, const std::string& fil
 
 }  // namespace
 
-const format_rules* template_cache::rules_for(const file_config& config, int& status) {
+const rule_tables* template_cache::tables_for(const file_config& config, int& status) {
     auto key = std::make_pair(config.template_file, config.style);
-    if (auto found = rules_.find(key); found != rules_.end()) {
-        return found->second.get();
+    if (auto found = templates_.find(key); found != templates_.end()) {
+        return found->second.tables.get();
     }
     auto rules = std::make_unique<format_rules>();
     if (auto failure = load_rules(files_, config.template_file, options_, *rules)) {
@@ -31,7 +31,11 @@ const format_rules* template_cache::rules_for(const file_config& config, int& st
         return nullptr;
     }
     rules->apply(config.style);
-    return (rules_[key] = std::move(rules)).get();
+    auto tables = std::make_unique<rule_tables>(*rules);
+    loaded_template& loaded = templates_[key];
+    loaded.rules = std::move(rules);
+    loaded.tables = std::move(tables);
+    return loaded.tables.get();
 }
 
 std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
@@ -92,11 +96,11 @@ std::optional<int> plan_files(const fmt_options& options, const run_settings& se
         }
         override_from_options(options.style, *lookup.config);
         int status = fmt_done;
-        const format_rules* rules = templates.rules_for(*lookup.config, status);
-        if (!rules) {
+        const rule_tables* tables = templates.tables_for(*lookup.config, status);
+        if (!tables) {
             return status;
         }
-        plan.job.emplace(fmt_job{*rules, options, settings, disk, {}});
+        plan.job.emplace(fmt_job{tables->rules(), *tables, options, settings, disk, {}});
         plan.job->settings.template_name = lookup.config->template_file;
         plan.job->settings.forced_line_end = lookup.config->line_ends;
     }

@@ -14,18 +14,24 @@
 
 namespace pralo {
 
-// Each template is read once, and once more for each indent step that .editorconfig sets.
+// Each template is read once, and once more for each indent step that .editorconfig sets;
+// the tables of its rules are made once with it.
 class template_cache {
   public:
     template_cache(const fmt_options& options, file_services& files)
         : options_(options), files_(files) {}
-    // The rules for `config`, or none with the exit status of the error that was shown.
-    const format_rules* rules_for(const file_config& config, int& status);
+    // The tables of the rules for `config`, or none with the exit status of the error that
+    // was shown.
+    const rule_tables* tables_for(const file_config& config, int& status);
 
   private:
+    struct loaded_template {
+        std::unique_ptr<format_rules> rules;
+        std::unique_ptr<rule_tables> tables;
+    };
     const fmt_options& options_;
     file_services& files_;
-    std::map<std::pair<std::string, style_overrides>, std::unique_ptr<format_rules>> rules_;
+    std::map<std::pair<std::string, style_overrides>, loaded_template> templates_;
 };
 
 // The range, indent and line tails that the options give every file; on error, the status.

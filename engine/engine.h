@@ -3,6 +3,7 @@
 
 #include "engine/formatter.h"
 #include "engine/output.h"
+#include "engine/rule_tables.h"
 #include "engine/run.h"
 #include "engine/run_clock.h"
 #include "engine/run_console.h"

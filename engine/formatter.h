@@ -17,6 +17,7 @@
 #include "engine/keyword_filter.h"
 #include "engine/output.h"
 #include "engine/region_reader.h"
+#include "engine/rule_tables.h"
 #include "engine/run_console.h"
 #include "engine/statement_plan.h"
 #include "engine/text_index.h"
@@ -36,7 +37,7 @@ enum class formatted_ends { as_built, trimmed };
 
 class formatter {
   public:
-    formatter(const format_rules& rules, line_writer& out, run_console& console,
+    formatter(const rule_tables& tables, line_writer& out, run_console& console,
               std::int16_t start_indent, first_emission first = first_emission::written,
               formatted_ends ends = formatted_ends::as_built);
     // The line slots point into the formatter.
@@ -372,7 +373,9 @@ class formatter {
     run_console& console_;
     token_scan scan_;       // over work_line
     token_scan held_scan_;  // over held_line, in the alignment step
-    keyword_filter keywords_;
+    // Copies of the tables' keywords and region reader: their lookups sit beside the
+    // formatter's state, which the passes inline at every line.
+    const keyword_filter keywords_;
     // The plain walk looks at words only (see walk_windows).
     const bool keywords_in_words_;
     const keyword_walk keyword_walk_;
@@ -400,7 +403,7 @@ class formatter {
     std::string_view work_view_;
     std::size_t work_indent_ = 0;
     std::size_t held_indent_ = 0;
-    region_reader regions_;
+    const region_reader regions_;
     region_state region_state_;
     line_facts work_;
     line_facts held_;
@@ -417,14 +420,14 @@ class formatter {
     };
     std::vector<open_bracket> brackets_;
     const bool follows_statements_;
-    const token_list statement_ends_;
-    const token_list continue_tokens_;
-    const token_list body_openers_;
-    const token_list conditions_;
-    const token_list sections_;
+    const token_list& statement_ends_;
+    const token_list& continue_tokens_;
+    const token_list& body_openers_;
+    const token_list& conditions_;
+    const token_list& sections_;
     // The words that open a block, which end a section of declarations.
-    const std::vector<std::string> block_opens_;
-    const token_list block_openers_;
+    const std::vector<std::string>& block_opens_;
+    const token_list& block_openers_;
     const direct_follow direct_follow_;
     const bool labels_in_;  // labels move the statements under them one step in
     const bool groups_aligned_;

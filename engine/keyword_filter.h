@@ -63,8 +63,20 @@ class keyword_filter {
         index_many();
     }
 
-    // The index points into hits_.
-    keyword_filter(const keyword_filter&) = delete;
+    // A copy points into its own hits_, as the index and the single keywords do.
+    keyword_filter(const keyword_filter& other)
+        : starts_(other.starts_),
+          lengths_(other.lengths_),
+          ends_(other.ends_),
+          hits_(other.hits_),
+          empty_(other.empty_) {
+        for (std::size_t c = 0; c < singles_.size(); ++c) {
+            if (other.singles_[c] != nullptr) {
+                singles_[c] = hits_.data() + (other.singles_[c] - other.hits_.data());
+            }
+        }
+        index_many();
+    }
     keyword_filter& operator=(const keyword_filter&) = delete;
 
     bool empty() const { return empty_; }

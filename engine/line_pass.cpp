@@ -8,92 +8,50 @@
 
 namespace pralo {
 
-namespace {
-
-// Whether every keyword begins as a word does, not as a delimiter.
-bool no_keyword_delimiters(const byte_classes& classes, const keyword_filter& keywords) {
-    for (int c = 0; c < 256; ++c) {
-        auto byte = static_cast<char>(c);
-        if (keywords.begins_keyword(byte) && classes.begins_delimiter(byte)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool may_break_lines(const format_rules& rules) {
-    constexpr std::uint16_t breaks = action_cr | action_ca | action_cb;
-    for (const auto& bucket : rules.keyword_table) {
-        for (const keyword_entry& entry : bucket) {
-            if (((entry.actions | entry.first_actions) & breaks) != 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// The texts that open a block: those at even places of the list.
-std::vector<std::string> block_opens_of(const std::vector<block_entry>& blocks) {
-    std::vector<std::string> opens;
-    for (std::size_t i = 0; i < blocks.size(); i += 2) {
-        opens.push_back(blocks[i].text);
-    }
-    return opens;
-}
-
-}  // namespace
-
-formatter::formatter(const format_rules& rules, line_writer& out, run_console& console,
+formatter::formatter(const rule_tables& tables, line_writer& out, run_console& console,
                      std::int16_t start_indent, first_emission first, formatted_ends ends)
     : current_indent(start_indent),
-      rules_(rules),
+      rules_(tables.rules()),
       out_(out),
       console_(console),
-      scan_(rules),
-      held_scan_(rules),
-      keywords_(rules),
-#if defined(__SSE2__)
-      keywords_in_words_(scan_.classes().words_by_masks() &&
-                         no_keyword_delimiters(scan_.classes(), keywords_)),
-#else
-      keywords_in_words_(false),
-#endif
+      scan_(tables),
+      held_scan_(tables),
+      keywords_(tables.keywords()),
+      keywords_in_words_(tables.keywords_in_words()),
       keyword_walk_(choose_keyword_walk(keywords_, scan_, keywords_in_words_)),
-      regions_used_(rules.regions.used),
-      held_mask_used_(!regions_used_ || !rules.align_list.empty() || rules.comment_column != -1 ||
-                      !rules.style.group_align.empty()),
-      indent_deferred_(rules.align_list.empty() && (rules.comment_column == -1 || regions_used_) &&
-                       rules.style.group_align.empty() && !console.wants_echo()),
-      lines_direct_(indent_deferred_ && regions_used_ && rules.comment_case == 0 &&
-                    !console.wants_progress() && !may_break_lines(rules)),
-      regions_(rules.regions),
-      follows_statements_(rules.style.follows_lines()),
-      statement_ends_(rules.style.statement_ends),
-      continue_tokens_(rules.style.continue_tokens),
-      body_openers_(rules.style.body_openers),
-      conditions_(rules.style.conditions),
-      sections_(rules.style.sections),
-      block_opens_(block_opens_of(rules.block_list)),
-      block_openers_(block_opens_),
+      regions_used_(rules_.regions.used),
+      held_mask_used_(!regions_used_ || !rules_.align_list.empty() || rules_.comment_column != -1 ||
+                      !rules_.style.group_align.empty()),
+      indent_deferred_(rules_.align_list.empty() &&
+                       (rules_.comment_column == -1 || regions_used_) &&
+                       rules_.style.group_align.empty() && !console.wants_echo()),
+      lines_direct_(indent_deferred_ && regions_used_ && rules_.comment_case == 0 &&
+                    !console.wants_progress() && !tables.lines_may_break()),
+      // Where lines are final once built, only the comment column reads a line's comment in
+      // its mask (to find where it moves it); without one, nothing reads past the code.
+      regions_(lines_direct_ && rules_.comment_column == -1 ? tables.code_regions()
+                                                            : tables.regions()),
+      follows_statements_(rules_.style.follows_lines()),
+      statement_ends_(tables.statement_ends()),
+      continue_tokens_(tables.continue_tokens()),
+      body_openers_(tables.body_openers()),
+      conditions_(tables.conditions()),
+      sections_(tables.sections()),
+      block_opens_(tables.block_opens()),
+      block_openers_(tables.block_openers()),
       direct_follow_(choose_direct_follow()),
-      labels_in_(rules.style.label == label_style::in),
-      groups_aligned_(!rules.style.group_align.empty()),
+      labels_in_(rules_.style.label == label_style::in),
+      groups_aligned_(!rules_.style.group_align.empty()),
       write_held_line_(first == first_emission::written),
       trim_ends_(ends == formatted_ends::trimmed),
       echo_wanted_(console.wants_echo()),
-      align_(rules.align_list),
-      carry_(rules) {
-    // Where lines are final once built, only the comment column reads a line's comment in
-    // its mask (to find where it moves it); without one, nothing reads past the code.
-    if (lines_direct_ && rules.comment_column == -1) {
-        regions_.read_code_only();
-    }
-    for (const align_entry& entry : rules.align_list) {
+      align_(rules_.align_list),
+      carry_(rules_) {
+    for (const align_entry& entry : rules_.align_list) {
         align_starts_.add(entry.text);
     }
-    for (std::size_t i = 0; i < rules.style.group_align.size(); ++i) {
-        group_tokens_.add(rules.style.group_align[i], i);
+    for (std::size_t i = 0; i < rules_.style.group_align.size(); ++i) {
+        group_tokens_.add(rules_.style.group_align[i], i);
     }
 }
 

@@ -70,6 +70,14 @@ bool read_all(text_reader& source, std::string& text, indent_step_counter& step)
 run_report format_source(const format_rules& rules, text_reader& source, std::uint64_t source_size,
                          output_sink& out, const run_settings& settings, run_console& console,
                          run_clock& clock) {
+    rule_tables tables(rules);
+    return format_source(tables, source, source_size, out, settings, console, clock);
+}
+
+run_report format_source(const rule_tables& tables, text_reader& source, std::uint64_t source_size,
+                         output_sink& out, const run_settings& settings, run_console& console,
+                         run_clock& clock) {
+    const format_rules& rules = tables.rules();
     if (settings.header && !rules.has_header_comment()) {
         return {run_result::no_header_comment, 0.0, 0};
     }
@@ -88,7 +96,7 @@ run_report format_source(const format_rules& rules, text_reader& source, std::ui
         return format_source(detected, reader, source_size, out, settings, console, clock);
     }
     line_writer writer(out);
-    formatter lines(rules, writer, console, settings.start_indent,
+    formatter lines(tables, writer, console, settings.start_indent,
                     settings.header ? first_emission::written : first_emission::left_out,
                     settings.ends);
     lines.set_line_range(settings.start_line, settings.stop_line);

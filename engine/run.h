@@ -7,6 +7,7 @@
 
 #include "engine/formatter.h"
 #include "engine/output.h"
+#include "engine/rule_tables.h"
 #include "engine/run_clock.h"
 #include "engine/run_console.h"
 #include "rules/format_rules.h"
@@ -40,6 +41,10 @@ struct run_report {
 // Formats `source` into `out`. A source_size of 0 (unknown) shows 0 percent throughout.
 // Whatever was written before an interruption or a failure is flushed to `out`.
 run_report format_source(const format_rules& rules, text_reader& source, std::uint64_t source_size,
+                         output_sink& out, const run_settings& settings, run_console& console,
+                         run_clock& clock);
+// The same with the tables of the rules made already, as for the many files of one run.
+run_report format_source(const rule_tables& tables, text_reader& source, std::uint64_t source_size,
                          output_sink& out, const run_settings& settings, run_console& console,
                          run_clock& clock);
 

@@ -3,6 +3,7 @@
 // the rest are compared with the few tokens that begin or end with their byte only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -77,25 +78,34 @@ class token_list {
         }
     };
 
+    // Counted first and then filled, so that the index takes one allocation per list.
     template <typename byte_of>
     void index_by(byte_index& index, byte_of byte) const {
-        std::array<std::vector<std::uint32_t>, 256> runs;
-        for (std::size_t i = 0; i < tokens_.size(); ++i) {
-            if (tokens_[i].empty()) {
-                continue;
+        auto each_case = [&](auto visit) {
+            for (std::size_t i = 0; i < tokens_.size(); ++i) {
+                if (tokens_[i].empty()) {
+                    continue;
+                }
+                char c = byte(tokens_[i]);
+                auto index_of = static_cast<std::uint32_t>(i);
+                visit(upper_char(c), index_of);
+                if (lower_char(c) != upper_char(c)) {
+                    visit(lower_char(c), index_of);
+                }
             }
-            char c = byte(tokens_[i]);
-            auto index_of = static_cast<std::uint32_t>(i);
-            runs[static_cast<unsigned char>(upper_char(c))].push_back(index_of);
-            if (lower_char(c) != upper_char(c)) {
-                runs[static_cast<unsigned char>(lower_char(c))].push_back(index_of);
-            }
+        };
+        std::array<std::uint32_t, 257>& starts = index.starts;
+        each_case([&](char c, std::uint32_t) { ++starts[static_cast<unsigned char>(c) + 1u]; });
+        for (std::size_t c = 1; c < starts.size(); ++c) {
+            starts[c] += starts[c - 1];
         }
-        for (std::size_t c = 0; c < runs.size(); ++c) {
-            index.starts[c] = static_cast<std::uint32_t>(index.indices.size());
-            index.indices.insert(index.indices.end(), runs[c].begin(), runs[c].end());
-        }
-        index.starts[256] = static_cast<std::uint32_t>(index.indices.size());
+        index.indices.resize(starts[256]);
+        // Each byte's run is filled from its start on, in the order of the tokens.
+        std::array<std::uint32_t, 256> next{};
+        std::copy(starts.begin(), starts.end() - 1, next.begin());
+        each_case([&](char c, std::uint32_t index_of) {
+            index.indices[next[static_cast<unsigned char>(c)]++] = index_of;
+        });
     }
 
     const std::vector<std::string>& tokens_;

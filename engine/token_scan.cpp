@@ -2,13 +2,6 @@
 
 namespace pralo {
 
-token_scan::token_scan(const format_rules& rules)
-    : rules_(rules), classes_(rules.delimiters), plain_(rules.regions.used) {
-    for (std::size_t i = 0; i < rules.comment_list.size(); i += 2) {
-        comment_starts_.add(rules.comment_list[i]);
-    }
-}
-
 void token_scan::find_comment_open() {
     const auto& comments = rules_.comment_list;
     for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {

@@ -6,6 +6,7 @@
 
 #include "engine/byte_classes.h"
 #include "engine/first_bytes.h"
+#include "engine/rule_tables.h"
 #include "rules/format_rules.h"
 
 namespace pralo {
@@ -16,7 +17,13 @@ enum class promotion { after_every_token, after_processed_token };
 
 class token_scan {
   public:
-    explicit token_scan(const format_rules& rules);
+    // Copies the byte classes, which the token cut reads at every byte: a copy of its own
+    // lies beside the scan's state.
+    explicit token_scan(const rule_tables& tables)
+        : rules_(tables.rules()),
+          classes_(tables.classes()),
+          comment_starts_(tables.comment_starts()),
+          plain_(tables.rules().regions.used) {}
 
     void start(promotion when) {
         when_ = when;

@@ -6,7 +6,7 @@
 namespace pralo {
 
 bool comparing_sink::refill() {
-    std::ptrdiff_t count = old_->read(buffer_.data(), buffer_.size());
+    std::ptrdiff_t count = old_->read(buffer_.get(), buffer_size);
     begin_ = 0;
     end_ = count > 0 ? static_cast<std::size_t>(count) : 0;
     return count > 0;
@@ -19,7 +19,7 @@ bool comparing_sink::write(std::string_view bytes) {
             break;
         }
         std::size_t count = std::min(rest.size(), end_ - begin_);
-        same_ = std::memcmp(rest.data(), buffer_.data() + begin_, count) == 0;
+        same_ = std::memcmp(rest.data(), buffer_.get() + begin_, count) == 0;
         begin_ += count;
         rest.remove_prefix(count);
     }

@@ -1,7 +1,8 @@
 // A sink that passes every byte on and tells whether they were, all told, the old text.
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "engine/output.h"
 #include "rules/text_reader.h"
@@ -28,8 +29,9 @@ class comparing_sink : public output_sink {
     byte_source* old_;
     bool same_;
     // The old text is read a piece at a time: more would only be held longer, in each of the
-    // files written side by side.
-    std::vector<char> buffer_ = std::vector<char>(1 << 14);
+    // files written side by side. Not cleared when made, as only what is read is compared.
+    static constexpr std::size_t buffer_size = std::size_t{1} << 14;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };

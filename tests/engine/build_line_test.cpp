@@ -11,10 +11,11 @@ using testing::rules_from;
 struct line_builder {
     explicit line_builder(const std::string& template_text) : rules(rules_from(template_text)) {}
     format_rules rules;
+    rule_tables tables{rules};
     string_sink sink;
     line_writer out{sink};
     run_console console;
-    formatter lines{rules, out, console, 0};
+    formatter lines{tables, out, console, 0};
 };
 
 TEST(build_line, indents_by_outdent_continuation_margin_and_base) {

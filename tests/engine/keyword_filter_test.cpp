@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine_fixture.h"
 
 namespace pralo {
@@ -53,7 +55,8 @@ TEST(keyword_filter, finds_no_keyword_for_a_token_that_differs_in_one_byte) {
 
 // Few keywords of a first byte are compared in turn, many are hashed, and one of a byte is
 // looked up by that byte: each way the first of two equal keywords in table order decides,
-// and a near miss finds nothing.
+// and a near miss finds nothing. A copy, which each file's formatting makes, finds the same
+// once the filter it was copied from is gone.
 TEST(keyword_filter, finds_the_first_equal_keyword_among_few_and_many) {
     for (int count : {3, 16, 17, 500}) {
         SCOPED_TRACE(count);
@@ -63,22 +66,28 @@ TEST(keyword_filter, finds_the_first_equal_keyword_among_few_and_many) {
         }
         keywords += "k1 CA\nk CA\n";
         format_rules rules = testing::rules_from("DELIMITERS:\n;\n\nKEYWORDS:\n" + keywords + "\n");
-        keyword_filter filter(rules);
-        for (int i = 0; i < count; ++i) {
-            const keyword_entry* found = filter.find("k" + std::to_string(i));
-            ASSERT_NE(found, nullptr) << i;
-            EXPECT_EQ(found->text, "k" + std::to_string(i));
-        }
-        const keyword_entry* first = filter.find("k1");
-        const keyword_entry* second = filter.find("k" + std::to_string(count - 1));
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(first->actions, second->actions);  // both CR: the later CA of k1 lost
-        const keyword_entry* single = filter.find("k");
-        ASSERT_NE(single, nullptr);
-        EXPECT_EQ(single->actions, first->actions);
-        EXPECT_EQ(filter.find("k" + std::to_string(count)), nullptr);
-        EXPECT_EQ(filter.find("kx"), nullptr);
+        auto original = std::make_unique<keyword_filter>(rules);
+        const keyword_filter copy(*original);
+        auto expect_finds = [&](const keyword_filter& filter) {
+            for (int i = 0; i < count; ++i) {
+                const keyword_entry* found = filter.find("k" + std::to_string(i));
+                ASSERT_NE(found, nullptr) << i;
+                EXPECT_EQ(found->text, "k" + std::to_string(i));
+            }
+            const keyword_entry* first = filter.find("k1");
+            const keyword_entry* second = filter.find("k" + std::to_string(count - 1));
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(first->actions, second->actions);  // both CR: the later CA of k1 lost
+            const keyword_entry* single = filter.find("k");
+            ASSERT_NE(single, nullptr);
+            EXPECT_EQ(single->actions, first->actions);
+            EXPECT_EQ(filter.find("k" + std::to_string(count)), nullptr);
+            EXPECT_EQ(filter.find("kx"), nullptr);
+        };
+        expect_finds(*original);
+        original.reset();
+        expect_finds(copy);
     }
 }
 

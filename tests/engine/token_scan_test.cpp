@@ -10,7 +10,8 @@ namespace pralo {
 namespace {
 
 std::string processed_tokens(const format_rules& rules, std::string_view line, promotion when) {
-    token_scan scan(rules);
+    rule_tables tables(rules);
+    token_scan scan(tables);
     scan.start(when);
     std::string tokens;
     while (scan.next(line)) {
@@ -49,7 +50,8 @@ TEST(token_scan, skips_quoted_strings_and_the_inside_of_comments) {
 
 // The scan cuts `line` into the tokens that next_token() cuts, at the same places.
 void expect_cut_as_next_token(const format_rules& rules, const std::string& line) {
-    token_scan scan(rules);
+    rule_tables tables(rules);
+    token_scan scan(tables);
     scan.start(promotion::after_every_token);
     std::size_t position = 0;
     std::string_view expected;
@@ -190,7 +192,8 @@ TEST(token_scan, cuts_long_lines_as_next_token_does_for_every_kind_of_table) {
 
 TEST(token_scan, ends_at_trailing_blanks_and_leaves_a_position_past_the_end) {
     format_rules rules = testing::rules_from("DELIMITERS:\n;\n");
-    token_scan scan(rules);
+    rule_tables tables(rules);
+    token_scan scan(tables);
     scan.start(promotion::after_every_token);
     ASSERT_TRUE(scan.next("ab; \t\x01 "));
     ASSERT_TRUE(scan.next("ab; \t\x01 "));
