@@ -122,9 +122,12 @@ bool ordered_output::spill(std::size_t file, std::string_view bytes,
 
 void ordered_output::start(std::size_t file, std::size_t expected_size) {
     std::unique_lock lock(mutex_);
-    // In file order: a later file that took the room would make an earlier one wait for
-    // its turn.
-    start_wakeup_.wait(lock, [&] { return file == next_start_; });
+    // A file that takes room starts in file order: a later file that took the room would
+    // make an earlier one wait for its turn. One that takes none, as with --check, need not
+    // wait for the files before it, which with many small files would have every start wait.
+    if (expected_size > 0) {
+        start_wakeup_.wait(lock, [&] { return file == next_start_; });
+    }
     file_text& text = files_[file];
     // Waits for the turn, the room or a scratch file.
     for (;;) {
@@ -145,8 +148,14 @@ void ordered_output::start(std::size_t file, std::size_t expected_size) {
         text.expected = expected_size;
         expected_ += expected_size;
     }
-    ++next_start_;
-    start_wakeup_.notify_all();
+    text.started = true;
+    std::size_t first_waiting = next_start_;
+    while (next_start_ < files_.size() && files_[next_start_].started) {
+        ++next_start_;
+    }
+    if (next_start_ != first_waiting) {
+        start_wakeup_.notify_all();
+    }
 }
 
 void ordered_output::write(std::size_t file, std::string_view bytes) {

@@ -78,6 +78,7 @@ class ordered_output {
         std::deque<std::string> pieces;
         std::size_t kept = 0;
         std::size_t expected = 0;
+        bool started = false;
         bool closed = false;
         // Text that comes before the pieces: the first `spilled` bytes of the scratch file.
         std::unique_ptr<scratch_file> scratch;
@@ -107,8 +108,8 @@ class ordered_output {
     std::vector<file_text> files_;
     std::size_t turn_ = 0;
     std::size_t kept_ = 0;
-    std::size_t expected_ = 0;  // of the files started and not yet due
-    std::size_t next_start_ = 0;
+    std::size_t expected_ = 0;    // of the files started and not yet due
+    std::size_t next_start_ = 0;  // the first file not started
     std::size_t peak_kept_ = 0;
     std::size_t scratch_files_open_ = 0;  // the idle ones too
     bool all_written_ = false;

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +110,31 @@ std::string texts_of(std::size_t files, int pieces) {
         text += text_of(file, pieces);
     }
     return text;
+}
+
+// A file that keeps no text of its own while not due, as with --check, starts without
+// waiting for the files before it; the texts still come out in file order.
+TEST(ordered_output, a_file_that_expects_no_text_starts_before_the_files_before_it) {
+    constexpr std::size_t files = 4;
+    string_sink out;
+    ordered_output ordered(out, files, 64);
+    std::thread writer([&] { ordered.write_in_order([](std::size_t) {}); });
+    std::promise<void> started;
+    std::thread last([&] {
+        ordered.start(files - 1, 0);
+        started.set_value();
+        ordered_output::file_sink(ordered, files - 1).write(piece_of(files - 1, 0));
+        ordered.close(files - 1);
+    });
+    EXPECT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    for (std::size_t file = 0; file + 1 < files; ++file) {
+        ordered.start(file, 0);
+        ordered_output::file_sink(ordered, file).write(piece_of(file, 0));
+        ordered.close(file);
+    }
+    last.join();
+    writer.join();
+    EXPECT_EQ(out.text, texts_of(files, 1));
 }
 
 TEST(ordered_output, spills_what_does_not_fit_and_still_writes_each_text_whole_and_in_order) {
