@@ -53,17 +53,18 @@ rate_row "cat of the 64 files" "$cat_seconds" "$bytes"
 # A yardstick for what the threads of one program lose to each other: the 64 files dealt
 # out to 8 or 15 separate runs of -j 1, each writing its own new file with no order to keep,
 # started together by a shell and timed together (each run also starts up on its own).
+# With a mode of "--check", the runs check their files instead.
 separate_run() {
-    local count=$1
+    local count=$1 mode=${2:---no-header}
     rm -f "$work"/separate-*
     one_run "$work/empty" bash -c '
-        count=$1 program=$2 folder=$3; shift 3
+        count=$1 program=$2 folder=$3 mode=$4; shift 4
         files=("$@"); share=$(( (${#files[@]} + count - 1) / count ))
         for (( k = 0; k < count; k++ )); do
-            "$program" -t templates/c.tpl --no-header --stop 2147483647 -j 1 \
+            "$program" -t templates/c.tpl "$mode" --stop 2147483647 -j 1 \
                 "${files[@]:k * share:share}" > "$folder/separate-$k" &
         done
-        wait' separate "$count" "$build/pralofmt" "$work" "$work"/part-*
+        wait' separate "$count" "$build/pralofmt" "$work" "$mode" "$work"/part-*
 }
 
 single=""
@@ -98,3 +99,24 @@ for count in 8 15; do
     awk -v r="$(rate_row "$count separate runs of -j 1" "$seconds" "$bytes")" -v one="$single" \
         -v s="$seconds" 'BEGIN { printf "%s  %5.2f times -j 1\n", r, (s > 0 ? one / s : 0) }'
 done
+# With --check nothing is written: the formatting and the reading of the files alone.
+echo "The same files with --check, which writes only the names of the files it would change:"
+check_single=""
+for jobs in 1 8 15; do
+    if [ "$jobs" -gt "$cores" ]; then
+        continue
+    fi
+    seconds=$(for _ in $(seq "$runs"); do
+        one_run "$work/empty" "$build/pralofmt" -t templates/c.tpl --check -j "$jobs" \
+            "$work"/part-*
+    done | cut -d' ' -f1 | median)
+    check_single=${check_single:-$seconds}
+    awk -v r="$(rate_row "--check -j $jobs" "$seconds" "$bytes")" -v one="$check_single" \
+        -v s="$seconds" 'BEGIN { printf "%s  %5.2f times -j 1\n", r, (s > 0 ? one / s : 0) }'
+done
+if [ 8 -le "$cores" ]; then
+    seconds=$(for _ in $(seq "$runs"); do separate_run 8 --check; done | cut -d' ' -f1 | median)
+    awk -v r="$(rate_row "8 separate runs of --check -j 1" "$seconds" "$bytes")" \
+        -v one="$check_single" -v s="$seconds" \
+        'BEGIN { printf "%s  %5.2f times -j 1\n", r, (s > 0 ? one / s : 0) }'
+fi

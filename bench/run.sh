@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# make bench: pralofmt on real code beside text tools and formatters, its peak memory, -j
-# and the growth of the input shapes that once were quadratic; then the interactive run.
+# make bench: pralofmt on real code beside text tools and formatters, its peak memory, -j,
+# whole source trees of small files and the growth of the input shapes that once were
+# quadratic; then the interactive run.
 # The sources are named in bench/README. RUNS sets the runs per figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,8 @@ fi
 ./bench/memory.sh "$build" ${PEER_BUILD:-}
 echo
 ./bench/jobs.sh "$build" "$corpus" ${PEER_BUILD:-}
+echo
+./bench/files.sh "$build" ${PEER_BUILD:-}
 echo
 ./bench/shapes.sh "$build"
 echo
