@@ -126,7 +126,7 @@ void ordered_output::start(std::size_t file, std::size_t expected_size) {
     // make an earlier one wait for its turn. One that takes none, as with --check, need not
     // wait for the files before it, which with many small files would have every start wait.
     if (expected_size > 0) {
-        start_wakeup_.wait(lock, [&] { return file == next_start_; });
+        order_wakeup(file).wait(lock, [&] { return file == next_start_; });
     }
     file_text& text = files_[file];
     // Waits for the turn, the room or a scratch file.
@@ -153,8 +153,8 @@ void ordered_output::start(std::size_t file, std::size_t expected_size) {
     while (next_start_ < files_.size() && files_[next_start_].started) {
         ++next_start_;
     }
-    if (next_start_ != first_waiting) {
-        start_wakeup_.notify_all();
+    if (next_start_ != first_waiting && next_start_ < files_.size()) {
+        order_wakeup(next_start_).notify_all();
     }
 }
 

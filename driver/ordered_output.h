@@ -1,6 +1,7 @@
 // The output of files formatted side by side, written whole and in the order of the files.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -101,9 +102,16 @@ class ordered_output {
     std::size_t scratch_file_limit_;
     mutable std::mutex mutex_;
     std::condition_variable writer_wakeup_;  // a piece or the end of the file due
-    std::condition_variable start_wakeup_;   // the turn, the room or the next file to start
-    std::condition_variable keep_wakeup_;    // the turn or the room for kept text
-    std::condition_variable idle_wakeup_;    // a scratch file idle or all written
+    std::condition_variable start_wakeup_;   // the turn, the room or a scratch file
+    // A file waiting for the files before it to start is woken alone, by the wake-up of its
+    // slot: one wake-up for all would have each of them take the lock to find it is not next.
+    static constexpr std::size_t order_slots = 64;
+    std::array<std::condition_variable, order_slots> order_wakeups_;
+    std::condition_variable& order_wakeup(std::size_t file) {
+        return order_wakeups_[file % order_slots];
+    }
+    std::condition_variable keep_wakeup_;  // the turn or the room for kept text
+    std::condition_variable idle_wakeup_;  // a scratch file idle or all written
     int keepers_waiting_ = 0;
     std::vector<file_text> files_;
     std::size_t turn_ = 0;
