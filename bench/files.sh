@@ -33,6 +33,7 @@ files_for() {
 commands_for() {
     local own="$1/pralofmt -t $2"
     echo "pralofmt -j 1, formatted|$own --no-header --stop 2147483647 -j 1"
+    echo "pralofmt -j 8, formatted|$own --no-header --stop 2147483647 -j 8"
     echo "pralofmt -j 1 --check|$own --check -j 1"
     echo "pralofmt -j 8 --check|$own --check -j 8"
     if [ -n "$peer" ]; then
@@ -65,7 +66,7 @@ for template in templates/c.tpl templates/pascal.tpl templates/sh.tpl templates/
         done
     done > "$times"
     seconds_of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | median; }
-    own=$(seconds_of 1)
+    own=$(seconds_of 2)
     echo "$template over ${#files[@]} files of $(( bytes / 1000 )) kB:"
     for index in "${!commands[@]}"; do
         seconds=$(seconds_of "$index")
