@@ -122,10 +122,11 @@ bool ordered_output::spill(std::size_t file, std::string_view bytes,
 
 void ordered_output::start(std::size_t file, std::size_t expected_size) {
     std::unique_lock lock(mutex_);
-    // A file that takes room starts in file order: a later file that took the room would
-    // make an earlier one wait for its turn. One that takes none, as with --check, need not
-    // wait for the files before it, which with many small files would have every start wait.
-    if (expected_size > 0) {
+    // Where the room is short, files start in file order: a later file that took the room
+    // would make an earlier one wait for its turn. One that finds room, or takes none, as
+    // with --check, need not wait for the files before it, which with many small files
+    // would have every start wait.
+    if (file != turn_ && expected_ + expected_size > budget_) {
         order_wakeup(file).wait(lock, [&] { return file == next_start_; });
     }
     file_text& text = files_[file];
