@@ -88,7 +88,7 @@ bool ordered_output::spill(std::size_t file, std::string_view bytes,
     // Only this file's writer touches its scratch file and its pieces while it spills: the
     // pieces stay counted until they are written, so that a failure keeps within the budget.
     scratch_file& scratch = *text.scratch;
-    std::deque<std::string>& pieces = text.pieces;
+    std::list<std::string>& pieces = text.pieces;
     lock.unlock();
     std::size_t written_pieces = 0;
     bool failed = false;

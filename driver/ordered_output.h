@@ -4,8 +4,8 @@
 #include <array>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,7 +76,9 @@ class ordered_output {
     // Kept as the pieces that were written: one growing string would copy itself over and
     // over and, for a moment, take twice what it holds.
     struct file_text {
-        std::deque<std::string> pieces;
+        // A list, not a deque: an empty deque takes a block of its own, and there is a
+        // file_text for every file of the run.
+        std::list<std::string> pieces;
         std::size_t kept = 0;
         std::size_t expected = 0;
         bool started = false;
