@@ -16,7 +16,9 @@ struct fmt_job {
     const format_rules& rules;
     const rule_tables& tables;  // of the rules
     const fmt_options& options;
-    run_settings settings;  // all but the source's name and time, which are filled in per file
+    // All but the source's name and time, which are filled in per file; shared by the files
+    // of one template and line end, as a run may name many thousands of files.
+    const run_settings& settings;
     file_services& files;
     // What the run has to tell besides errors, gathered while it formats.
     mutable std::vector<std::string> notices;

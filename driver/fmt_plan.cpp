@@ -38,6 +38,17 @@ const rule_tables* template_cache::tables_for(const file_config& config, int& st
     return loaded.tables.get();
 }
 
+const run_settings& template_cache::settings_for(const file_config& config,
+                                                 const run_settings& base) {
+    auto [found, added] =
+        settings_.try_emplace(std::make_pair(config.template_file, config.line_ends), base);
+    if (added) {
+        found->second.template_name = config.template_file;
+        found->second.forced_line_end = config.line_ends;
+    }
+    return found->second;
+}
+
 std::optional<int> settings_from(const fmt_options& options, run_settings& settings) {
     // The classic stop line is the form's; otherwise the whole file is formatted.
     std::string stop = options.stop_text;
@@ -82,10 +93,9 @@ void leave_conflicts_alone(file_services& files, bool keep_backups, std::vector<
 std::optional<int> plan_files(const fmt_options& options, const run_settings& settings,
                               template_cache& templates, file_services& disk,
                               std::vector<file_plan>& plans) {
-    std::vector<std::string> files = options.files;
-    if (files.empty()) {
-        files.push_back("-");
-    }
+    // The names are not copied: a run may name many thousands of files.
+    const std::vector<std::string> standard_input{"-"};
+    const std::vector<std::string>& files = options.files.empty() ? standard_input : options.files;
     plans.reserve(files.size());
     for (const std::string& file : files) {
         file_plan& plan = plans.emplace_back(file_plan{file, std::nullopt, {}});
@@ -100,9 +110,12 @@ std::optional<int> plan_files(const fmt_options& options, const run_settings& se
         if (!tables) {
             return status;
         }
-        plan.job.emplace(fmt_job{tables->rules(), *tables, options, settings, disk, {}});
-        plan.job->settings.template_name = lookup.config->template_file;
-        plan.job->settings.forced_line_end = lookup.config->line_ends;
+        plan.job.emplace(fmt_job{tables->rules(),
+                                 *tables,
+                                 options,
+                                 templates.settings_for(*lookup.config, settings),
+                                 disk,
+                                 {}});
     }
     if (options.in_place) {
         leave_conflicts_alone(disk, options.backup, plans);

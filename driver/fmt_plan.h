@@ -23,6 +23,8 @@ class template_cache {
     // The tables of the rules for `config`, or none with the exit status of the error that
     // was shown.
     const rule_tables* tables_for(const file_config& config, int& status);
+    // `base` with the template and the line end of `config`, made once for each such pair.
+    const run_settings& settings_for(const file_config& config, const run_settings& base);
 
   private:
     struct loaded_template {
@@ -32,6 +34,7 @@ class template_cache {
     const fmt_options& options_;
     file_services& files_;
     std::map<std::pair<std::string, style_overrides>, loaded_template> templates_;
+    std::map<std::pair<std::string, std::optional<line_end>>, run_settings> settings_;
 };
 
 // The range, indent and line tails that the options give every file; on error, the status.

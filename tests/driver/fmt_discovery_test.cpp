@@ -110,11 +110,14 @@ TEST_F(fmt_discovery, formats_with_the_step_and_line_ends_found_and_goes_on_afte
     std::string x_file = folder.write("top/sub/a.x", source);
     std::string c_file = folder.write("top/a.c", source);
     std::string text_file = folder.write("top/notes.txt", "x\n");
-    auto result = run_pralofmt({x_file, text_file, c_file});
+    // The same template as a.x in sub/, without its line ends.
+    std::string top_x_file = folder.write("top/b.x", source);
+    auto result = run_pralofmt({x_file, text_file, c_file, top_x_file});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out,
               "int f() {\r\n   return 1;\r\n}\r\n"
-              "int f() {\n    return 1;\n}\n");
+              "int f() {\n    return 1;\n}\n"
+              "int f() {\n   return 1;\n}\n");
     EXPECT_NE(result.err.find(text_file + ": no template"), std::string::npos) << result.err;
     // -t overrides every other source: the template's own step and the input's line ends.
     result = run_pralofmt({"-t", folder.file("top/tpl/own.tpl"), x_file});
