@@ -46,7 +46,8 @@ commands_for() {
 
 echo "Every file of a kind that packages install, in one run of each command (median of $runs"
 echo "runs, each run timing every command once; $(nproc) cores). 'x N': N times the time of"
-echo "pralofmt --check -j 1."
+echo "pralofmt --check -j 1. The peak memory is the largest of the runs: each file of a run"
+echo "has its plan, and with -j a place in the ordered output."
 for template in templates/c.tpl templates/pascal.tpl templates/sh.tpl templates/sql.tpl; do
     name=$(basename "$template" .tpl)
     files_for "$name" > "$work/list"
@@ -61,16 +62,17 @@ for template in templates/c.tpl templates/pascal.tpl templates/sh.tpl templates/
     for _ in $(seq "$runs"); do
         for index in "${!commands[@]}"; do
             # shellcheck disable=SC2086
-            echo "$index $(one_run "$work/empty" ${commands[$index]#*|} "${files[@]}" 2>/dev/null |
-                cut -d' ' -f1)"
+            echo "$index $(one_run "$work/empty" ${commands[$index]#*|} "${files[@]}" 2>/dev/null)"
         done
     done > "$times"
     seconds_of() { awk -v k="$1" '$1 == k { print $2 }' "$times" | median; }
+    peak_of() { awk -v k="$1" '$1 == k { print $3 }' "$times" | sort -n | tail -n 1; }
     own=$(seconds_of 2)
     echo "$template over ${#files[@]} files of $(( bytes / 1000 )) kB:"
     for index in "${!commands[@]}"; do
         seconds=$(seconds_of "$index")
         row=$(rate_row "${commands[$index]%%|*}" "$seconds" "$bytes")
-        echo "$row   x $(ratio "$seconds" "$own")"
+        awk -v r="$row" -v x="$(ratio "$seconds" "$own")" -v k="$(peak_of "$index")" \
+            'BEGIN { printf "%s   x %-5s %6.1f MB peak\n", r, x, k / 1024 }'
     done
 done
