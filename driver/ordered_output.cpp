@@ -177,10 +177,16 @@ void ordered_output::write(std::size_t file, std::string_view bytes) {
         keep_wakeup_.wait(lock, [&] { return may_keep(file, bytes.size()); });
         --keepers_waiting_;
     }
-    text.pieces.emplace_back(bytes);
+    // The room is taken first and the bytes copied outside the lock, which the other files'
+    // writers and the writer in order wait for: only this file's writer adds its pieces.
     text.kept += bytes.size();
     kept_ += bytes.size();
     peak_kept_ = std::max(peak_kept_, kept_);
+    lock.unlock();
+    std::list<std::string> piece;
+    piece.emplace_back(bytes);
+    lock.lock();
+    text.pieces.splice(text.pieces.end(), piece);
     if (file == turn_) {
         writer_wakeup_.notify_one();
     }
