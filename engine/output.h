@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "rules/buffer_cache.h"
+
 namespace pralo {
 
 class output_sink {
@@ -47,7 +49,7 @@ class line_writer {
           room_(capacity_ + std::max(capacity_, 2 * short_line) + 2),
           // Not cleared: only what lines were put in is read, and the room past the capacity
           // is seldom reached, so seldom resident.
-          buffer_(std::make_unique_for_overwrite<char[]>(room_)),
+          buffer_(take_buffer(room_)),
           end_(buffer_.get()),
           full_(buffer_.get() + capacity_) {}
 
@@ -142,7 +144,7 @@ class line_writer {
     // What the buffer holds at most: below capacity, and then one piece below capacity with
     // its line end, or the runs of a short line (write_readable_line) with its line end.
     const std::size_t room_;
-    std::unique_ptr<char[]> buffer_;
+    cached_buffer buffer_;
     // Where the next byte goes, and where the buffer counts as full.
     char* end_;
     char* const full_;

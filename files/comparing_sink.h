@@ -31,7 +31,7 @@ class comparing_sink : public output_sink {
     // The old text is read a piece at a time: more would only be held longer, in each of the
     // files written side by side. Not cleared when made, as only what is read is compared.
     static constexpr std::size_t buffer_size = std::size_t{1} << 14;
-    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+    cached_buffer buffer_ = take_buffer(buffer_size);
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/buffer_cache.h"
 #include "rules/newline_finder.h"
 
 namespace pralo {
@@ -125,8 +126,7 @@ class text_reader {
     static constexpr std::size_t front = 64;
     // Not cleared when made: a source that gives less than `read_size` at a time (a shared
     // reading, a pipe) leaves the rest of it untouched, and so never resident.
-    std::unique_ptr<char[]> storage_ =
-        std::make_unique_for_overwrite<char[]>(front + read_size + newline_finder::overread);
+    cached_buffer storage_ = take_buffer(front + read_size + newline_finder::overread);
     char* const buffer_ = start_of_text(storage_.get());
     static char* start_of_text(char* storage) {
         storage[front - 1] = '\0';
