@@ -109,7 +109,7 @@ std::string write_failure(const output_sink& out) {
 // and the run finds the step itself. Only a regular file is read again: a second reader of a
 // pipe would take the bytes that the run is to format.
 std::optional<format_rules> rules_with_detected_step(const fmt_job& job, const std::string& file) {
-    if (!job.rules.style.detect_indent || is_standard_input(file)) {
+    if (!job.rules().style.detect_indent || is_standard_input(file)) {
         return std::nullopt;
     }
     std::unique_ptr<source_file> source;
@@ -119,13 +119,13 @@ std::optional<format_rules> rules_with_detected_step(const fmt_job& job, const s
         return std::nullopt;
     }
     text_reader reader(*source);
-    std::optional<std::int16_t> step = detect_indent_step(job.rules, reader);
+    std::optional<std::int16_t> step = detect_indent_step(job.rules(), reader);
     if (reader.failed()) {
         return std::nullopt;
     }
-    format_rules detected = job.rules;
+    format_rules detected = job.rules();
     detected.style.detect_indent = false;
-    detected.auto_indent = step.value_or(job.rules.auto_indent);
+    detected.auto_indent = step.value_or(job.rules().auto_indent);
     return detected;
 }
 

@@ -13,8 +13,7 @@ namespace pralo {
 
 // One file's formatting: each file has a job of its own, since its template may differ.
 struct fmt_job {
-    const format_rules& rules;
-    const rule_tables& tables;  // of the rules
+    const rule_tables& tables;  // of the file's rules
     const fmt_options& options;
     // All but the source's name and time, which are filled in per file; shared by the files
     // of one template and line end, as a run may name many thousands of files.
@@ -22,6 +21,8 @@ struct fmt_job {
     file_services& files;
     // What the run has to tell besides errors, gathered while it formats.
     mutable std::vector<std::string> notices;
+
+    const format_rules& rules() const { return tables.rules(); }
 };
 
 struct fmt_file_result {

@@ -110,12 +110,8 @@ std::optional<int> plan_files(const fmt_options& options, const run_settings& se
         if (!tables) {
             return status;
         }
-        plan.job.emplace(fmt_job{tables->rules(),
-                                 *tables,
-                                 options,
-                                 templates.settings_for(*lookup.config, settings),
-                                 disk,
-                                 {}});
+        plan.job.emplace(
+            fmt_job{*tables, options, templates.settings_for(*lookup.config, settings), disk, {}});
     }
     if (options.in_place) {
         leave_conflicts_alone(disk, options.backup, plans);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 #include "engine/output.h"
+#include "rules/buffer_cache.h"
 #include "rules/text_reader.h"
 
 namespace pralo {

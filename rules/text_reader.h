@@ -125,7 +125,7 @@ class text_reader {
     // read; as much as keeps the text aligned as the allocation is.
     static constexpr std::size_t front = 64;
     // Not cleared when made: a source that gives less than `read_size` at a time (a shared
-    // reading, a pipe) leaves the rest of it untouched, and so never resident.
+    // reading, a pipe) leaves the rest of a new buffer untouched, and so never resident.
     cached_buffer storage_ = take_buffer(front + read_size + newline_finder::overread);
     char* const buffer_ = start_of_text(storage_.get());
     static char* start_of_text(char* storage) {
