@@ -102,7 +102,9 @@ void formatter::write_direct_line() {
 // Where lines are final once built, the line that just became the held one is written now,
 // as the next emission would write it, so that the line after it can be written at once too.
 void formatter::write_final_line() {
-    place_held_regions();
+    if (regions_used_) {
+        place_held_regions();
+    }
     write_held_line();
     held_line().clear();
     write_held_line_ = false;

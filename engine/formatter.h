@@ -116,7 +116,7 @@ class formatter {
     // is not walked over.
     std::string_view scan_text() const {
         if (!regions_used_) {
-            return work_line();
+            return work_direct_ ? work_view_ : std::string_view(work_line());
         }
         std::string_view text = !work_.reading.plain ? std::string_view(work_mask())
                                 : work_direct_       ? work_view_
@@ -137,6 +137,7 @@ class formatter {
         return text_part(text, 0, held_.reading.code_end);
     }
     inline void start_region_line(std::string_view raw_text);
+    void start_plain_line(std::string_view raw_text);
     void start_code_line(std::string_view text);
     void finish_region_line(std::string_view raw_text, std::string_view text, std::size_t start);
     void read_carried_line(int origin);
@@ -158,7 +159,7 @@ class formatter {
     std::string_view carried_scan_text() const;
     // keyword_pass() of a line written at once: it is never carried, so its text is that of
     // a direct line.
-    void direct_keyword_pass() { keyword_walk_(*this, direct_scan_text()); }
+    void direct_keyword_pass() { direct_walk_(*this, direct_scan_text()); }
     void read_carried_rest(int origin);
     void fill_work() {
         if (work_carried_) [[unlikely]] {
@@ -275,6 +276,9 @@ class formatter {
     using keyword_walk = void (*)(formatter&, std::string_view);
     static keyword_walk choose_keyword_walk(const keyword_filter& keywords, const token_scan& scan,
                                             bool in_words);
+    // The walk of a scan with nothing to track: every token of a line is processed.
+    static keyword_walk choose_plain_walk(const keyword_filter& keywords, const token_scan& scan,
+                                          bool in_words);
     // Out of line, so that the plain walk of the keyword pass stays small.
     [[gnu::noinline]] void tracked_keyword_pass(std::string_view text);
 #if defined(__SSE2__)
@@ -379,6 +383,11 @@ class formatter {
     // The plain walk looks at words only (see walk_windows).
     const bool keywords_in_words_;
     const keyword_walk keyword_walk_;
+    // Without regions: the walk of a line that holds nothing tracked_ tells of.
+    const keyword_walk untracked_walk_;
+    const tracked_tokens& tracked_;
+    // The walk of a line written at once, which a scan without regions tracks nothing in.
+    const keyword_walk direct_walk_;
     first_bytes align_starts_;
     const bracket_bytes bracket_bytes_{rules_.style.brackets};
     std::string echo_text_;
@@ -395,7 +404,8 @@ class formatter {
     // When, besides, no keyword splits or joins lines, no comment changes case and no
     // progress is shown, a line of code is final once built: it is formatted where the source
     // was read into and written at once, not copied to wait for the line after it (see
-    // start_region_line and direct_pass), and every other line at its emission.
+    // start_region_line, start_plain_line and direct_pass), and every other line at its
+    // emission.
     const bool lines_direct_;
     bool work_direct_ = false;
     // The line that work_view_ lies in may be read past its end (text_reader::padded_most).
@@ -483,8 +493,6 @@ void place_comment(std::string& line, const format_rules& rules);
 // The same for the comment that begins at `at`.
 void place_comment_at(std::string& line, std::size_t at, const format_rules& rules);
 
-// The line without the white space before and after its text; control bytes inside it stay.
-void trim_line(std::string_view raw, std::string& line);
 // `line` = `text`, with room behind it for an indentation to be put in front.
 void assign_with_room(std::string& line, std::string_view text);
 

@@ -277,9 +277,23 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
     }
     if (!scan.plain()) {
         return [](formatter& pass, std::string_view text) {
+            // Each token of a line that can hold no comment's open token and no lone quote
+            // is processed, as the plain walk takes them, with less work a token.
+            if (!pass.tracked_.may_be_in(text)) {
+                pass.untracked_walk_(pass, text);
+                return;
+            }
             pass.scan_.start(promotion::after_every_token);
             pass.tracked_keyword_pass(text);
         };
+    }
+    return choose_plain_walk(keywords, scan, in_words);
+}
+
+formatter::keyword_walk formatter::choose_plain_walk(const keyword_filter& keywords,
+                                                     const token_scan& scan, bool in_words) {
+    if (keywords.empty()) {
+        return [](formatter&, std::string_view) {};
     }
 #if defined(__SSE2__)
     const keyword_starts& starts = keywords.starts();

@@ -19,14 +19,17 @@ formatter::formatter(const rule_tables& tables, line_writer& out, run_console& c
       keywords_(tables.keywords()),
       keywords_in_words_(tables.keywords_in_words()),
       keyword_walk_(choose_keyword_walk(keywords_, scan_, keywords_in_words_)),
+      untracked_walk_(choose_plain_walk(keywords_, scan_, keywords_in_words_)),
+      tracked_(tables.tracked()),
+      direct_walk_(rules_.regions.used ? keyword_walk_ : untracked_walk_),
       regions_used_(rules_.regions.used),
       held_mask_used_(!regions_used_ || !rules_.align_list.empty() || rules_.comment_column != -1 ||
                       !rules_.style.group_align.empty()),
       indent_deferred_(rules_.align_list.empty() &&
                        (rules_.comment_column == -1 || regions_used_) &&
                        rules_.style.group_align.empty() && !console.wants_echo()),
-      lines_direct_(indent_deferred_ && regions_used_ && rules_.comment_case == 0 &&
-                    !console.wants_progress() && !tables.lines_may_break()),
+      lines_direct_(indent_deferred_ && rules_.comment_case == 0 && !console.wants_progress() &&
+                    !tables.lines_may_break()),
       // Where lines are final once built, only the comment column reads a line's comment in
       // its mask (to find where it moves it); without one, nothing reads past the code.
       regions_(lines_direct_ && rules_.comment_column == -1 ? tables.code_regions()
@@ -64,10 +67,37 @@ void formatter::start_source_line(std::string_view raw_text) {
     if (regions_used_) {
         start_region_line(raw_text);
     } else if (formatted_mode()) {
-        trim_line(raw_text, work_line());
+        start_plain_line(raw_text);
     } else {
         assign_outside(work_line(), raw_text);
     }
+}
+
+// A formatted line under a template without regions. Where lines are final once built, a
+// line that can hold no comment's open token and no lone quote, outside a comment and after
+// a line written already, is formatted where it was read: the comment pass leaves it as it
+// is, and every token of it is processed. Any other line is trimmed into the work line.
+void formatter::start_plain_line(std::string_view raw_text) {
+    int first = first_nonblank(raw_text);
+    if (first < 0) {
+        work_line().clear();
+        return;
+    }
+    std::size_t end = raw_text.size();
+    while (is_white_space(static_cast<unsigned char>(raw_text[end - 1]))) {
+        --end;
+    }
+    auto start = static_cast<std::size_t>(first);
+    std::string_view text = text_part(raw_text, start, end - start);
+    if (lines_direct_ && !write_held_line_ && !comment_open && !tracked_.may_be_in(text)) {
+        work_direct_ = true;
+        work_view_ = text;
+        work_view_padded_ = raw_text.size() <= text_reader::padded_most;
+        work_.reading.plain = true;
+        work_.reading.code_end = text.size();
+        return;
+    }
+    assign_with_room(work_line(), text);
 }
 
 void formatter::enter_line_range() {
@@ -128,20 +158,6 @@ void formatter::region_line_pass() {
         }
         outdent_flag = false;
     }
-}
-
-void trim_line(std::string_view raw, std::string& line) {
-    int start = first_nonblank(raw);
-    if (start < 0) {
-        line.clear();
-        return;
-    }
-    std::size_t end = raw.size();
-    while (is_white_space(static_cast<unsigned char>(raw[end - 1]))) {
-        --end;
-    }
-    assign_with_room(line, text_part(raw, static_cast<std::size_t>(start),
-                                     end - static_cast<std::size_t>(start)));
 }
 
 void assign_with_room(std::string& line, std::string_view text) {

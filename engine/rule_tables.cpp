@@ -43,6 +43,7 @@ std::vector<std::string> block_opens_of(const std::vector<block_entry>& blocks) 
 rule_tables::rule_tables(const format_rules& rules)
     : rules_(rules),
       classes_(rules.delimiters),
+      tracked_(rules),
       keywords_(rules),
 #if defined(__SSE2__)
       keywords_in_words_(classes_.words_by_masks() && no_keyword_delimiters(classes_, keywords_)),

@@ -10,6 +10,7 @@
 #include "engine/keyword_filter.h"
 #include "engine/region_reader.h"
 #include "engine/token_list.h"
+#include "engine/tracked_tokens.h"
 #include "rules/format_rules.h"
 
 namespace pralo {
@@ -25,6 +26,8 @@ class rule_tables {
     const format_rules& rules() const { return rules_; }
     const byte_classes& classes() const { return classes_; }
     const first_bytes& comment_starts() const { return comment_starts_; }
+    // What a scan without regions tracks.
+    const tracked_tokens& tracked() const { return tracked_; }
     const keyword_filter& keywords() const { return keywords_; }
     // Every keyword begins as a word does, not as a delimiter.
     bool keywords_in_words() const { return keywords_in_words_; }
@@ -47,6 +50,7 @@ class rule_tables {
     const format_rules& rules_;
     const byte_classes classes_;
     first_bytes comment_starts_;
+    const tracked_tokens tracked_;
     const keyword_filter keywords_;
     const bool keywords_in_words_;
     const bool lines_may_break_;

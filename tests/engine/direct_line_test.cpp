@@ -79,6 +79,18 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
         "DELIMITERS:\n; ( )\n\nKEYWORDS:\n(\n) 1 <\ncase\n\nBLOCKS:\n( 2 ) 2\n\n"
         "GENERAL:\nAI 4\nCO 24\n\n"
         "REGIONS:\nSTRING ' ' DOUBLED LINES\nLINE //\nBLOCK /* */\nSWITCH /*pralo\n",
+        // Without regions, where comments and quotes are tracked token by token and the lines
+        // of a comment that goes on are wrapped in its tokens.
+        "DELIMITERS:\n{ } ( ) ; ,\n\nCOMMENTS:\n/* */\n\nBLOCKS:\n{ 2 } 2\n\n"
+        "KEYWORDS:\n{\n} 1 <\ncase 1 <\nelse\n\nGENERAL:\nAI 4\n",
+        // The same with two comment pairs and the statement rules.
+        "DELIMITERS:\n:= ; , ( )\n\nCOMMENTS:\n{ }\n(* *)\n\nBLOCKS:\nbegin 2 end 2\n\n"
+        "KEYWORDS:\nbegin\nend 1 <\nvar 1 RS\n\nGENERAL:\nAI 2\nST ; begin end\n"
+        "SB then do else\nIF if\nBR ( ) align\n",
+        // Quotes that are tokens of their own beside longer delimiters, and comments that
+        // close with their open token.
+        "DELIMITERS:\n'\n(* { :=\n; ( )\n\nCOMMENTS:\n(* (*\n{ {\n\nBLOCKS:\nbegin 2 end 2\n\n"
+        "KEYWORDS:\nbegin\nend 1 <\n\nGENERAL:\nAI 2\n",
     };
     // With lines inside a comment that stand under its text or under its middle.
     const std::vector<std::string> pieces = {
@@ -87,7 +99,8 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
         "\\",  "'c'",      "/* c */",  "/* open", "close */", "// {", "#",      "# d", "<<END",
         "END", "/*pralo-", "/*pralo+", "#pralo-", "#pralo+ ", "then", "fi",     "*",   " * m",
         "** ", "var",      "type",     "begin",   "end",      "|",    "&&",     "[",   "]",
-        "<:",  ":>",       "(* c *)",  "If",      "VAR",      "f(",   "));",
+        "<:",  ":>",       "(* c *)",  "If",      "VAR",      "f(",   "));",    "/*-", "/*+",
+        "{ c", "c }",      "(* o",     "o *)",    "\"",       "'",    ":='",    "x:=", "' '",
     };
     std::mt19937 random(20261224);
     std::vector<std::string> all = templates;
@@ -102,7 +115,7 @@ TEST(direct_lines, are_written_as_the_lines_that_wait_for_the_next) {
                 settings.start_line = 3;
                 settings.stop_line = 6;
             }
-            SCOPED_TRACE(input);
+            SCOPED_TRACE(tpl + "\n---\n" + input + "---" + std::to_string(round));
             silent_console silent;
             run_console shown;
             std::string expected = formatted(rules, input, shown, settings);
