@@ -12,11 +12,15 @@ measure="$build/measure"
 source bench/lib.sh
 
 # The peers of template $2: a name and a command, one per line; the formatters only for C.
+# With $3 (a template of the base language, beside the shipped one), pralofmt and mawk only.
 peers_for() {
     if [ -n "$peer" ]; then
         echo "pralofmt of $peer|$peer/pralofmt -t $2 --no-header --stop 2147483647 -"
     fi
     echo "awk '{print}' (mawk)|mawk {print}"
+    if [ -n "${3:-}" ]; then
+        return
+    fi
     command -v gawk >/dev/null && echo "awk '{print}' (gawk)|gawk {print}"
     echo "sed 's/^[[:space:]]*//'|sed s/^[[:space:]]*//"
     echo "cat|cat"
@@ -30,15 +34,19 @@ peers_for() {
 
 echo "Throughput of the shipped templates on real code: the whole file, one thread, the median"
 echo "of $runs runs, each run timing every tool once. 'pralofmt x N': pralofmt is N times as fast."
-for template in templates/*.tpl; do
+echo "After them, the same templates written in the base language, without regions (those of"
+echo "the golden files), beside mawk only."
+for template in templates/*.tpl tests/golden/*_without_regions/*.tpl; do
     name=$(basename "$template" .tpl)
+    base=
+    case $template in tests/*) base=yes ;; esac
     input=$(corpus_of "$corpus" "$name")
     if [ -z "$input" ] || [ ! -s "$input" ]; then
-        echo "$template: no installed corpus for it (see bench/README)"
+        [ -z "$base" ] && echo "$template: no installed corpus for it (see bench/README)"
         continue
     fi
     bytes=$(stat -c %s "$input")
-    mapfile -t peers < <(peers_for "$name" "$template")
+    mapfile -t peers < <(peers_for "$name" "$template" "$base")
     times=$(mktemp)
     for _ in $(seq "$runs"); do
         echo "pralofmt $(one_run "$input" "$build/pralofmt" -t "$template" --no-header \
