@@ -72,8 +72,10 @@ void formatter::comment_pass() {
         }
         return;
     }
+    // Most lines hold no open token, which one look at the bytes that begin them tells
+    // sooner than a search for each token.
     found_comment found{};
-    if (!find_comment(rules_, work_line(), found)) {
+    if (!tracked_.may_open_comment(work_line()) || !find_comment(rules_, work_line(), found)) {
         return;
     }
     comment_token_ = rules_.comment_list[found.pair];
@@ -143,6 +145,9 @@ void formatter::format_switch() {
     // unnoticed, the formatted lines after the copy would be wrapped in comment tokens.
     if (comment_open && contains(work_line(), comment_close_)) {
         comment_open = false;
+    }
+    if (!tracked_.may_open_comment(work_line())) {
+        return;
     }
     const auto& comments = rules_.comment_list;
     for (std::size_t i = 0; i + 1 < comments.size(); i += 2) {

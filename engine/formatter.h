@@ -138,6 +138,7 @@ class formatter {
     }
     inline void start_region_line(std::string_view raw_text);
     void start_plain_line(std::string_view raw_text);
+    void start_copied_line(std::string_view raw_text);
     void start_code_line(std::string_view text);
     void finish_region_line(std::string_view raw_text, std::string_view text, std::size_t start);
     void read_carried_line(int origin);

@@ -69,7 +69,7 @@ void formatter::start_source_line(std::string_view raw_text) {
     } else if (formatted_mode()) {
         start_plain_line(raw_text);
     } else {
-        assign_outside(work_line(), raw_text);
+        start_copied_line(raw_text);
     }
 }
 
@@ -78,6 +78,7 @@ void formatter::start_source_line(std::string_view raw_text) {
 // a line written already, is formatted where it was read: the comment pass leaves it as it
 // is, and every token of it is processed. Any other line is trimmed into the work line.
 void formatter::start_plain_line(std::string_view raw_text) {
+    work_.start = line_start::code;
     int first = first_nonblank(raw_text);
     if (first < 0) {
         work_line().clear();
@@ -98,6 +99,22 @@ void formatter::start_plain_line(std::string_view raw_text) {
         return;
     }
     assign_with_room(work_line(), text);
+}
+
+// A line that is not formatted, under a template without regions: copied as it stands. Where
+// lines are final once built, a line that holds no comment's open token, outside a comment
+// and after a line written already, is copied from where it was read: it switches nothing.
+void formatter::start_copied_line(std::string_view raw_text) {
+    if (lines_direct_ && !write_held_line_ && !comment_open &&
+        !tracked_.may_open_comment(raw_text)) {
+        work_direct_ = true;
+        work_view_ = raw_text;
+        work_view_padded_ = raw_text.size() <= text_reader::padded_most;
+        work_.start = line_start::verbatim;
+        return;
+    }
+    work_.start = line_start::code;
+    assign_outside(work_line(), raw_text);
 }
 
 void formatter::enter_line_range() {

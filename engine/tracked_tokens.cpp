@@ -17,6 +17,7 @@ tracked_tokens::tracked_tokens(const format_rules& rules) {
         if (!rules.comment_list[i].empty()) {
             opens_.push_back(rules.comment_list[i]);
             starts_.add(rules.comment_list[i]);
+            opens_starts_.add(rules.comment_list[i]);
         }
     }
     starts_.add("\"");
@@ -36,9 +37,10 @@ tracked_tokens::tracked_tokens(const format_rules& rules) {
 // A token that is a comment's open token begins with all of it; a quote that is a token
 // begins a token and ends it.
 bool tracked_tokens::begins_one_at(std::string_view line, std::size_t at) const {
-    if (is_quote(line[at]) && stands_alone(line, at)) {
-        return true;
-    }
+    return (is_quote(line[at]) && stands_alone(line, at)) || opens_at(line, at);
+}
+
+bool tracked_tokens::opens_at(std::string_view line, std::size_t at) const {
     for (const std::string& open : opens_) {
         if (line.substr(at).starts_with(open)) {
             return true;

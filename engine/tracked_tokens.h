@@ -29,12 +29,25 @@ class tracked_tokens {
         return false;
     }
 
+    // False only where no comment's open token stands in `line`, as a token or not.
+    bool may_open_comment(std::string_view line) const {
+        for (std::size_t at = opens_starts_.find(line, 0); at < line.size();
+             at = opens_starts_.find(line, at + 1)) {
+            if (opens_at(line, at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
   private:
     bool begins_one_at(std::string_view line, std::size_t at) const;
+    bool opens_at(std::string_view line, std::size_t at) const;
     // Whether the bytes on both sides of a quote at `at` let it be a token alone.
     bool stands_alone(std::string_view line, std::size_t at) const;
 
     basic_byte_finder<8> starts_;
+    basic_byte_finder<8> opens_starts_;
     std::vector<std::string> opens_;
     // Bytes that only a word holds: no white space, control byte or byte of a delimiter.
     std::array<bool, 256> word_only_{};
