@@ -61,6 +61,8 @@ void formatter::comment_pass() {
         return;
     }
     if (comment_open) {
+        // The tokens put around the line are tracked like those of the source.
+        untracked_line_ = false;
         bool closes = contains(work_line(), comment_close_);
         work_line().insert(0, 1, ' ');
         work_line().insert(0, comment_token_);

@@ -387,6 +387,8 @@ class formatter {
     // Without regions: the walk of a line that holds nothing tracked_ tells of.
     const keyword_walk untracked_walk_;
     const tracked_tokens& tracked_;
+    // The source line, and each piece cut from it, can hold nothing that tracked_ tells of.
+    bool untracked_line_ = false;
     // The walk of a line written at once, which a scan without regions tracks nothing in.
     const keyword_walk direct_walk_;
     first_bytes align_starts_;

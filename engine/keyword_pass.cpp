@@ -279,7 +279,7 @@ formatter::keyword_walk formatter::choose_keyword_walk(const keyword_filter& key
         return [](formatter& pass, std::string_view text) {
             // Each token of a line that can hold no comment's open token and no lone quote
             // is processed, as the plain walk takes them, with less work a token.
-            if (!pass.tracked_.may_be_in(text)) {
+            if (pass.untracked_line_) {
                 pass.untracked_walk_(pass, text);
                 return;
             }

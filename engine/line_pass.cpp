@@ -79,6 +79,7 @@ void formatter::start_source_line(std::string_view raw_text) {
 // is, and every token of it is processed. Any other line is trimmed into the work line.
 void formatter::start_plain_line(std::string_view raw_text) {
     work_.start = line_start::code;
+    untracked_line_ = true;
     int first = first_nonblank(raw_text);
     if (first < 0) {
         work_line().clear();
@@ -90,7 +91,9 @@ void formatter::start_plain_line(std::string_view raw_text) {
     }
     auto start = static_cast<std::size_t>(first);
     std::string_view text = text_part(raw_text, start, end - start);
-    if (lines_direct_ && !write_held_line_ && !comment_open && !tracked_.may_be_in(text)) {
+    // Looked at once for the line, not for each piece that keywords cut from it.
+    untracked_line_ = !tracked_.may_be_in(text);
+    if (lines_direct_ && !write_held_line_ && !comment_open && untracked_line_) {
         work_direct_ = true;
         work_view_ = text;
         work_view_padded_ = raw_text.size() <= text_reader::padded_most;
