@@ -137,8 +137,10 @@ class formatter {
         return text_part(text, 0, held_.reading.code_end);
     }
     inline void start_region_line(std::string_view raw_text);
-    void start_plain_line(std::string_view raw_text);
-    void start_copied_line(std::string_view raw_text);
+    // Out of line, so that the loop of a template with regions, which takes neither, stays
+    // as small as it was.
+    [[gnu::noinline]] void start_plain_line(std::string_view raw_text);
+    [[gnu::noinline]] void start_copied_line(std::string_view raw_text);
     void start_code_line(std::string_view text);
     void finish_region_line(std::string_view raw_text, std::string_view text, std::size_t start);
     void read_carried_line(int origin);
@@ -387,8 +389,6 @@ class formatter {
     // Without regions: the walk of a line that holds nothing tracked_ tells of.
     const keyword_walk untracked_walk_;
     const tracked_tokens& tracked_;
-    // The source line, and each piece cut from it, can hold nothing that tracked_ tells of.
-    bool untracked_line_ = false;
     // The walk of a line written at once, which a scan without regions tracks nothing in.
     const keyword_walk direct_walk_;
     first_bytes align_starts_;
@@ -413,6 +413,9 @@ class formatter {
     bool work_direct_ = false;
     // The line that work_view_ lies in may be read past its end (text_reader::padded_most).
     bool work_view_padded_ = false;
+    // Without regions: the source line, and each piece cut from it, can hold nothing that
+    // tracked_ tells of.
+    bool untracked_line_ = false;
     std::string_view work_view_;
     std::size_t work_indent_ = 0;
     std::size_t held_indent_ = 0;
