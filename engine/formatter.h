@@ -137,10 +137,10 @@ class formatter {
         return text_part(text, 0, held_.reading.code_end);
     }
     inline void start_region_line(std::string_view raw_text);
-    // Out of line, so that the loop of a template with regions, which takes neither, stays
-    // as small as it was.
+    // Out of line, so that the loop of a template with regions, which never takes it, keeps
+    // its reading inlined.
     [[gnu::noinline]] void start_plain_line(std::string_view raw_text);
-    [[gnu::noinline]] void start_copied_line(std::string_view raw_text);
+    void start_copied_line(std::string_view raw_text);
     void start_code_line(std::string_view text);
     void finish_region_line(std::string_view raw_text, std::string_view text, std::size_t start);
     void read_carried_line(int origin);
