@@ -29,7 +29,9 @@ tracked_tokens::tracked_tokens(const format_rules& rules) {
     for (const std::string& entry : rules.delimiters.entries()) {
         for (char c : entry) {
             word_only_[static_cast<unsigned char>(c)] = false;
-            delimiter_quote_[static_cast<unsigned char>(c)] = is_quote(c);
+            if (is_quote(c)) {
+                delimiter_quote_[static_cast<unsigned char>(c)] = true;
+            }
         }
     }
 }
