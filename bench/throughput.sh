@@ -12,7 +12,7 @@ measure="$build/measure"
 source bench/lib.sh
 
 # The peers of template $2: a name and a command, one per line; the formatters only for C.
-# With $3 (a template of the base language, beside the shipped one), pralofmt and mawk only.
+# With $3 (a template of the base language, or the pipeline alone), pralofmt and mawk only.
 peers_for() {
     if [ -n "$peer" ]; then
         echo "pralofmt of $peer|$peer/pralofmt -t $2 --no-header --stop 2147483647 -"
@@ -35,11 +35,11 @@ peers_for() {
 echo "Throughput of the shipped templates on real code: the whole file, one thread, the median"
 echo "of $runs runs, each run timing every tool once. 'pralofmt x N': pralofmt is N times as fast."
 echo "After them, the same templates written in the base language, without regions (those of"
-echo "the golden files), beside mawk only."
-for template in templates/*.tpl tests/golden/*_without_regions/*.tpl; do
+echo "the golden files), and the line pipeline alone (bench/pipeline), beside mawk only."
+for template in templates/*.tpl tests/golden/*_without_regions/*.tpl bench/pipeline/*.tpl; do
     name=$(basename "$template" .tpl)
     base=
-    case $template in tests/*) base=yes ;; esac
+    case $template in tests/* | bench/*) base=yes ;; esac
     input=$(corpus_of "$corpus" "$name")
     if [ -z "$input" ] || [ ! -s "$input" ]; then
         [ -z "$base" ] && echo "$template: no installed corpus for it (see bench/README)"
