@@ -46,11 +46,8 @@ bool formatter::direct_pass() {
         }
         // Its blanks at the end are trimmed already, unless they belong to a literal.
         write_work_view(indentation);
-    } else if (work_.start == line_start::code && work_line().empty() &&
-               (regions_used_ || (formatted_mode() && !comment_open))) {
+    } else if (work_.start == line_start::code && work_line().empty()) {
         // An empty line of code, which the build makes one blank and gives no indentation.
-        // Without regions, a line that is not formatted is copied as it is, and a comment
-        // left open by a line before wraps the line in comment tokens.
         region_switch_pass();
         write_blank_line();
     } else {

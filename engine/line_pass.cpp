@@ -76,9 +76,10 @@ void formatter::start_source_line(std::string_view raw_text) {
 // A formatted line under a template without regions. Where lines are final once built, a
 // line that can hold no comment's open token and no lone quote, outside a comment and after
 // a line written already, is formatted where it was read: the comment pass leaves it as it
-// is, and every token of it is processed. Any other line is trimmed into the work line.
+// is, and every token of it is processed. Any other line is trimmed into the work line. A
+// line inside a comment begins there, as its tokens will wrap it, also where it is empty.
 void formatter::start_plain_line(std::string_view raw_text) {
-    work_.start = line_start::code;
+    work_.start = comment_open ? line_start::comment : line_start::code;
     untracked_line_ = true;
     int first = first_nonblank(raw_text);
     if (first < 0) {
@@ -108,15 +109,14 @@ void formatter::start_plain_line(std::string_view raw_text) {
 // lines are final once built, a line that holds no comment's open token, outside a comment
 // and after a line written already, is copied from where it was read: it switches nothing.
 void formatter::start_copied_line(std::string_view raw_text) {
+    work_.start = line_start::verbatim;
     if (lines_direct_ && !write_held_line_ && !comment_open &&
         !tracked_.may_open_comment(raw_text)) {
         work_direct_ = true;
         work_view_ = raw_text;
         work_view_padded_ = raw_text.size() <= text_reader::padded_most;
-        work_.start = line_start::verbatim;
         return;
     }
-    work_.start = line_start::code;
     assign_outside(work_line(), raw_text);
 }
 
