@@ -91,6 +91,8 @@ for jobs in 1 2 4 8 15; do
         jobs_row "-j $jobs, $peer" "$peer_figures" "$peer_single"
     fi
 done
+# The aim of -j 8 at six times -j 1, beside what writing the same output alone takes.
+awk -v one="$single" -v c="$cat_seconds" 'BEGIN { printf "  six times -j 1 would take      %8.3f s; cat of the 64 files took %.3f s\n", one / 6, c }'
 for count in 8 15; do
     if [ "$count" -gt "$cores" ]; then
         continue
