@@ -29,7 +29,9 @@ class tracked_tokens {
         return false;
     }
 
-    // False only where no comment's open token stands in `line`, as a token or not.
+    // False only where no comment's open token stands in `line`, as a token or not. The
+    // loop is written out again, not shared with may_be_in(): with one helper for both, the
+    // compiler inlined the line loop of templates with regions otherwise, 0.6 to 2.6 % slower.
     bool may_open_comment(std::string_view line) const {
         for (std::size_t at = opens_starts_.find(line, 0); at < line.size();
              at = opens_starts_.find(line, at + 1)) {
